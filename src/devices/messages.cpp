@@ -1,0 +1,25 @@
+#include "devices/messages.h"
+
+#include <cstdio>
+
+namespace tarvik {
+
+namespace {
+MessageSink& sink() {
+  static MessageSink current;
+  return current;
+}
+}  // namespace
+
+void setMessageSink(MessageSink s) { sink() = std::move(s); }
+
+void emitMessageLine(std::string_view line) {
+  if (sink()) {
+    sink()(line);
+  } else {
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
+  }
+}
+
+}  // namespace tarvik

@@ -1,0 +1,34 @@
+#pragma once
+// Conversions between values, numbers and the text form that variables hold.
+#include <string>
+#include <string_view>
+
+#include "eval/value.h"
+
+namespace tarvik {
+
+// "%.16g" with a three-digit exponent ("1e+016"), no trailing ".", "-0" kept.
+std::string numberToText(double x);
+// The VAL rule: leading spaces, "&H"/"&O"/"&B" bases, "d" exponents, longest numeric prefix.
+double textToNumber(std::string_view text);
+// Reads the stored text of a numeric variable: rational, complex, boolean or number.
+Value textToValue(std::string_view text);
+// The text stored for a value: "true"/"false", "RAT:n/d", "CPLX:re,im", a number or the text.
+std::string valueToText(const Value& v);
+// What a value reads as when its stored text is read back as a plain number
+// (textToNumber of valueToText): used by NEXT, INC/DEC and compound assignment.
+double storedNumber(const Value& v);
+// A number as it comes back after a trip through its 16-digit text form.
+double roundTo16Digits(double x);
+// The value a numeric variable holds after storing v (numbers rounded to 16 digits).
+Value normalizeStored(Value v);
+
+// Condition rule (IF, WHILE, DO, IIF, XOR): numbers non-zero (NaN true), text non-empty.
+bool conditionTruth(const Value& v);
+// Logical-operator rule (NOT, AND, OR): text counts only when it has non-space characters.
+bool logicalTruth(const Value& v);
+
+// Integers inside messages: a space before a non-negative number, "-" before a negative one.
+std::string signPadded(long long n);
+
+}  // namespace tarvik

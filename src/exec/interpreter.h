@@ -1,0 +1,99 @@
+#pragma once
+// The state of one script run: name tables, stores, execution stacks.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "devices/console.h"
+#include "eval/random.h"
+#include "eval/value.h"
+#include "exec/variables.h"
+#include "parser/ast.h"
+#include "storage/array_store.h"
+#include "storage/dict_store.h"
+
+namespace tarvik {
+
+constexpr int64_t kStopPc = 99999999;
+
+struct ForEntry {
+  bool isForIn = false;
+  int32_t varSlot = -1;
+  int32_t arrayId = -1;
+  int64_t position = 0;
+  double limit = 0;
+  double step = 0;
+  int64_t bodyStart = 0;
+};
+
+struct LoopEntry {
+  uint8_t kind = 0;  // 0 WHILE/DO, 1 FOR
+  int64_t exitIndex = 0;
+};
+
+struct GosubEntry {
+  int64_t returnIndex = 0;
+  size_t forDepth = 0;
+  size_t loopDepth = 0;
+};
+
+struct SelectEntry {
+  Value selector;
+  bool matched = false;
+};
+
+struct SavedVariable {
+  int32_t slot;
+  Value value;
+};
+
+// One active procedure call. The stack entries below the bases belong to
+// the callers and are invisible to the call; the call's own are dropped when
+// it ends.
+struct CallFrame {
+  int32_t procIndex = -1;
+  std::vector<SavedVariable> saved;
+  bool returned = false;
+  size_t forBase = 0, loopBase = 0, selectBase = 0, gosubBase = 0;
+};
+
+class Interpreter {
+ public:
+  Interpreter(Console& console, bool batchMode) : console(console), batchMode(batchMode) {}
+
+  Console& console;
+  bool batchMode;
+  ParsedProgram* program = nullptr;
+
+  VariableTable vars;
+  ArrayStore arrays;
+  DictStore dicts;
+  Random rng;
+  std::vector<Value> dataPool;
+  int64_t dataPos = 0;
+  int textFg = 7;
+  int textBg = 0;
+
+  // Execution state.
+  int64_t pc = 0;
+  const Program* currentBody = nullptr;
+  std::vector<GosubEntry> gosubStack;
+  std::vector<LoopEntry> loopStack;
+  std::vector<ForEntry> forStack;
+  std::vector<SelectEntry> selectStack;
+  std::vector<CallFrame> frames;  // callDepth is frames.size()
+
+  bool stopRequested = false;  // END, STOP or a runtime error: the running body ends
+  bool haltRequested = false;  // SYSTEM or exhausted input: the whole run ends
+  bool runtimeErrorSeen = false;
+  int exitCode = 0;
+
+  // Prints one line in the current colours.
+  void message(std::string_view line);
+  // A runtime error: prints the line and stops the running body (the program,
+  // or only the running procedure call).
+  void runtimeError(std::string_view line);
+};
+
+}  // namespace tarvik

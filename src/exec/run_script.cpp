@@ -1,0 +1,7 @@
+#include "driver/driver.h"
+
+namespace tarvik {
+
+int runScript(std::string_view, Console&, bool) { return 0; }
+
+}  // namespace tarvik

@@ -1,0 +1,59 @@
+#pragma once
+// Scalar variables. The language stores every variable as text; here each
+// name gets a slot once, before the run, and the slot keeps a typed value
+// that is turned into text (or back) only when the script can observe it:
+// a number is kept rounded exactly as its 16-digit text would round it.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "eval/value.h"
+
+namespace tarvik {
+
+class VariableTable {
+ public:
+  // The slot of a variable name (as written, trimmed); made on first use.
+  int32_t slotFor(std::string_view name);
+  const std::string& name(int32_t slot) const { return names_[slot]; }
+
+  // Text variable: the name ends in "$" or was declared AS STRING.
+  bool isString(int32_t slot) const {
+    return endsInDollar_[slot] || groups_[groupOf_[slot]].declaredString;
+  }
+  // The record type of a record variable ("" for any other variable).
+  const std::string& typeName(int32_t slot) const { return groups_[groupOf_[slot]].typeName; }
+  void declareString(int32_t slot) { groups_[groupOf_[slot]].declaredString = true; }
+  void setTypeName(int32_t slot, std::string type) { groups_[groupOf_[slot]].typeName = std::move(type); }
+
+  // The value as the evaluator sees it: text for a text variable, otherwise
+  // the stored text read back as rational, complex, boolean or number.
+  Value read(int32_t slot) const;
+  // The value exactly as stored (what its text would be).
+  const Value& raw(int32_t slot) const { return values_[slot]; }
+  // Stores a value as its text would be stored (numbers rounded to 16 digits).
+  void store(int32_t slot, Value v);
+  void storeText(int32_t slot, std::string text);
+  // Puts back a value taken with raw() (no rounding needed).
+  void restore(int32_t slot, Value v) { values_[slot] = std::move(v); }
+
+  // CLEAR: every variable unset, no string declarations, no record types.
+  void clear();
+
+ private:
+  struct Group {  // what is kept under the lower-cased name
+    bool declaredString = false;
+    std::string typeName;
+  };
+  std::vector<Value> values_;
+  std::vector<std::string> names_;
+  std::vector<bool> endsInDollar_;
+  std::vector<int32_t> groupOf_;
+  std::vector<Group> groups_;
+  std::unordered_map<std::string, int32_t> slotByName_;
+  std::unordered_map<std::string, int32_t> groupByLowerName_;
+};
+
+}  // namespace tarvik

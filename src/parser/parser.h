@@ -1,0 +1,68 @@
+#pragma once
+// The token cursor, the reserved words and the entry points of the parser.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "devices/console.h"
+#include "lexer/token.h"
+#include "parser/ast.h"
+
+namespace tarvik {
+
+class Parser {
+ public:
+  Parser(const std::vector<Token>& tokens, Console& console, ParsedProgram& out);
+
+  // Reads clamp: before the start gives token 0, past the end the last token
+  // (always EndOfInput).
+  const Token& peek(int64_t offset = 0) const;
+  void advance() { ++position; }
+  bool acceptWord(std::string_view word);  // an Identifier equal to word, any case
+  bool acceptKind(TokenKind kind);
+  // Prints "Expected token: " + sign-padded kind + " (got '" + text + "')" on a
+  // mismatch and counts it; always consumes one token and returns it.
+  Token expect(TokenKind kind);
+  // A ":" , a line end or the end of input.
+  bool atStatementEnd() const;
+  bool isOperator(std::string_view text) const;  // current token is that Operator
+
+  void message(std::string_view line);  // one console line
+  void countError();                    // syntaxErrors + 1, stopping at 65535
+
+  const std::vector<Token>& tokens;
+  Console& console;
+  ParsedProgram& out;
+  int64_t position = 0;
+  StringMap* currentLabels;  // the program's labelIndex, or a procedure's own map
+};
+
+// One of the 110 reserved words (trimmed, lower-cased).
+bool isReserved(std::string_view text);
+std::string toLower(std::string_view text);
+std::string trimSpaces(std::string_view text);
+
+// Expression parser: the root of a new tree, or empty when the first primary fails.
+ExprPtr parseExpression(Parser& p);
+
+// Statement entry: selects the form by the first word. Empty when the form failed.
+StmtPtr parseStatement(Parser& p);
+
+// Statement forms that declare, assign, call, and work on collections and DATA.
+// `keyword` is the lower-cased first word; each returns nullptr and sets
+// handled=false when the keyword is not its own.
+StmtPtr parseDeclarationForm(Parser& p, const std::string& keyword, bool& handled);
+// The assignment and call forms: every statement no other form took.
+StmtPtr parseAssignmentOrCall(Parser& p);
+
+// Statement forms for control flow, input/output and commands.
+StmtPtr parseControlForm(Parser& p, const std::string& keyword, bool& handled);
+
+// The whole program: labels, statements, error recovery, then block linking.
+ParsedProgram parseProgram(const std::vector<Token>& tokens, Console& console);
+// Fills the jump fields of a statement list and reports unmatched blocks and
+// undefined labels (each one line, each counted in out.syntaxErrors).
+void linkBlocks(Program& program, const StringMap& labels, ParsedProgram& out, Console& console);
+
+}  // namespace tarvik
