@@ -2,6 +2,6 @@
 
 namespace tarvik {
 
-int runScript(std::string_view, Console&, bool) { return 0; }
+int runScript(std::string_view, Console&, bool, bool*) { return 0; }
 
 }  // namespace tarvik
