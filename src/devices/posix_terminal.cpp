@@ -91,7 +91,7 @@ void installHandler(int signal, void (*handler)(int), int flags) {
 
 void installSignalHandlers() {
   installHandler(SIGINT, onInterrupt, 0);
-  for (int number : {SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE}) {
+  for (int number : {SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL}) {
     installHandler(number, onFatalSignal, SA_RESETHAND | SA_NODEFER);
   }
   installHandler(SIGTSTP, onStop, SA_RESTART);

@@ -76,7 +76,7 @@ void TerminalConsole::WriteText(std::string_view text, bool newline) {
   syncColours();
   buffer_.append(text);
   size_t lineStart = text.find_last_of("\r\n");
-  bool endsLine = newline || (lineStart != std::string_view::npos && text[lineStart] == '\n');
+  bool endsLine = newline || text.find('\n') != std::string_view::npos;
   if (lineStart == std::string_view::npos) {
     column_ += static_cast<int>(text.size());
   } else {
