@@ -85,6 +85,11 @@ bool powerFits(int64_t base, uint64_t k, int64_t& out) {
   return true;
 }
 
+// Sums need positive denominators to stay within 128 bits.
+Rational withPositiveDenominator(Rational r) {
+  return r.den > 0 ? r : RationalNormalize(r.num, r.den);
+}
+
 std::string fractionText(Rational r) {
   return std::to_string(r.num) + "/" + std::to_string(r.den);
 }
@@ -114,15 +119,17 @@ bool RationalFromText(std::string_view text, Rational& out) {
 }
 
 Rational RationalAdd(Rational a, Rational b) {
+  a = withPositiveDenominator(a);
+  b = withPositiveDenominator(b);
   int64_t g = gcd64(a.den, b.den);
-  if (g == 0) g = 1;
   Int128 aDen = a.den / g, bDen = b.den / g;
   return withZeroCheck(Int128{a.num} * bDen + Int128{b.num} * aDen, Int128{b.den} * aDen);
 }
 
 Rational RationalSub(Rational a, Rational b) {
+  a = withPositiveDenominator(a);
+  b = withPositiveDenominator(b);
   int64_t g = gcd64(a.den, b.den);
-  if (g == 0) g = 1;
   Int128 aDen = a.den / g, bDen = b.den / g;
   return withZeroCheck(Int128{a.num} * bDen - Int128{b.num} * aDen, Int128{b.den} * aDen);
 }
