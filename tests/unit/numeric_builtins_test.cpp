@@ -19,7 +19,8 @@ using testing::N;
 using testing::runTable;
 using testing::T;
 
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
+// The script's nan: the quiet NaN with the sign bit set.
+const double kNaN = -std::numeric_limits<double>::quiet_NaN();
 const double kInf = std::numeric_limits<double>::infinity();
 
 TEST(NumericBuiltins, SignAndRounding) {
@@ -43,6 +44,7 @@ TEST(NumericBuiltins, SignAndRounding) {
       {"round", {1.005, 2}, N(1)},  // 100.49999999999999 rounds down
       {"round", {12.5, -1}, N(13)},  // negative decimals do not round to tens
       {"round", {1.5, 400}, N(1.5)},
+      {"round", {1e300, 20}, N(1e300)},
       {"round", {}, N(0)},
       {"remainder", {-7, 2}, N(-1)},
       {"remainder", {7, -2}, N(1)},

@@ -1,6 +1,8 @@
 // The text functions, one table per family: call, arguments, result, message.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "builtin_test_support.h"
 
 namespace tarvik {
@@ -154,6 +156,28 @@ TEST(StringBuiltins, Bases) {
       {"base$", {0, 2}, T("0")},
       {"base$", {10, 1}, T(""), "Base out of range in BASE$ (must be 2..36)"},
       {"base$", {10, 37}, T(""), "Base out of range in BASE$ (must be 2..36)"},
+  });
+}
+
+// Whole-number arguments far outside the 64-bit range, or NaN, are clamped.
+TEST(StringBuiltins, HugeAndNaNPositions) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  BuiltinHarness h;
+  runTable(h, {
+      {"left$", {"abc", 1e300}, T("abc")},
+      {"right$", {"abc", nan}, T("")},
+      {"mid$", {"hello", nan}, T("")},
+      {"mid$", {"hello", 2, 1e300}, T("ello")},
+      {"slice$", {"hello", -1e300, 1e300}, T("hello")},
+      {"slice$", {"hello", 1e300, -1e300}, T("")},
+      {"slice$", {"hello", 1, -1e300}, T("")},
+      {"instr", {-1e300, "abc", "a"}, N(0)},
+      {"instr", {1e300, "abc", "a"}, N(0)},
+      {"rinstr", {"abcabc", "b", 1e300}, N(5)},
+      {"word$", {"a b", 1e300}, T("")},
+      {"chr$", {1e300}, T(""), "Illegal function call in CHR$ (0..255)"},
+      {"base$", {-1e300, 16}, T("-8000000000000000")},
+      {"space$", {-1e300}, T("")},
   });
 }
 
