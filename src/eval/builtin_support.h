@@ -9,6 +9,7 @@
 #include <string>
 
 #include "eval/builtins.h"
+#include "eval/evaluator.h"
 
 namespace tarvik {
 
@@ -33,12 +34,12 @@ inline int64_t clampToInt64(double whole) {
   return static_cast<int64_t>(whole);
 }
 
-inline int64_t floorToInt64(double x) { return clampToInt64(std::floor(x)); }
 inline int64_t truncToInt64(double x) { return clampToInt64(std::trunc(x)); }
 // Ties go to the even neighbour (the default rounding mode).
 inline int64_t roundEvenToInt64(double x) { return clampToInt64(std::nearbyint(x)); }
 
-// A whole-number argument: the number rounded down; 0 when missing.
+// A whole-number argument: the number rounded down (floorToInt64 clamps the
+// same way); 0 when missing.
 inline int64_t wholeArg(const BuiltinArgs& args, size_t i) { return floorToInt64(numberArg(args, i)); }
 
 }  // namespace tarvik
