@@ -11,8 +11,5 @@
 
 namespace tarvik {
 WEAK int ParsedProgram::findProc(std::string_view) const { return -1; }
-WEAK void Random::seed(uint32_t) {}
-WEAK BuiltinFn builtinFunction(int) { return nullptr; }
-WEAK int findBuiltin(std::string_view) { return -1; }
 WEAK ParsedProgram parseProgram(const std::vector<Token>&, Console&) { return {}; }
 }  // namespace tarvik
