@@ -10,6 +10,6 @@ int runCommandLine(int argc, char** argv);
 
 // One script run over the import-expanded source. Returns the exit status:
 // 0, the code given to SYSTEM, or 1 after syntax errors or a runtime error.
-int runScript(std::string_view source, Console& console, bool batchMode);
+int runScript(std::string_view source, Console& console, bool batchMode, bool* syntaxErrorsSeen = nullptr);
 
 }  // namespace tarvik

@@ -86,6 +86,9 @@ class Interpreter {
 
   bool stopRequested = false;  // END, STOP or a runtime error: the running body ends
   bool haltRequested = false;  // SYSTEM or exhausted input: the whole run ends
+  // Set with either of the above and by a procedure's RETURN/EXIT: the run
+  // loop checks only this one flag per statement.
+  bool leaveBody = false;
   bool runtimeErrorSeen = false;
   int exitCode = 0;
 
@@ -94,6 +97,16 @@ class Interpreter {
   // A runtime error: prints the line and stops the running body (the program,
   // or only the running procedure call).
   void runtimeError(std::string_view line);
+  // END and STOP: the running body ends (not an error).
+  void stop();
+  // SYSTEM, or input that ended: the whole run ends with this status.
+  void halt(int status);
+
+  // The stack entries that belong to the running call (all of them in the main program).
+  size_t forBase() const { return frames.empty() ? 0 : frames.back().forBase; }
+  size_t loopBase() const { return frames.empty() ? 0 : frames.back().loopBase; }
+  size_t selectBase() const { return frames.empty() ? 0 : frames.back().selectBase; }
+  size_t gosubBase() const { return frames.empty() ? 0 : frames.back().gosubBase; }
 };
 
 }  // namespace tarvik

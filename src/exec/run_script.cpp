@@ -1,7 +1,46 @@
+#include <cstdint>
+
+#include "devices/messages.h"
 #include "driver/driver.h"
+#include "eval/convert.h"
+#include "exec/data.h"
+#include "exec/executor.h"
+#include "exec/interpreter.h"
+#include "exec/resolver.h"
+#include "lexer/token.h"
+#include "parser/parser.h"
 
 namespace tarvik {
 
-int runScript(std::string_view, Console&, bool) { return 0; }
+int runScript(std::string_view source, Console& console, bool batchMode, bool* syntaxErrorsSeen) {
+  console.SetColors(7, 0, false, false);
+  Interpreter in(console, batchMode);
+  setMessageSink([&console](std::string_view line) { console.WriteText(line, true); });
+  // Each run gets a different random sequence.
+  in.rng.seed(static_cast<uint32_t>(static_cast<int64_t>(console.TimerSeconds())));
+
+  std::vector<Token> tokens = tokenize(source);
+  ParsedProgram program = parseProgram(tokens, console);
+  tokens.clear();
+  int status = 0;
+  if (program.syntaxErrors > 0) {
+    console.SetColors(12, 0, false, true);
+    console.WriteText("Execution aborted due to " + signPadded(program.syntaxErrors) + " syntax error(s).", true);
+    console.SetColors(7, 0, false, true);
+    if (syntaxErrorsSeen) *syntaxErrorsSeen = true;
+    status = 1;
+  } else {
+    in.program = &program;
+    resolveProgram(in, program);
+    buildDataPool(in, program);
+    runProgram(in, program.main);
+    if (in.haltRequested) status = in.exitCode;
+    // A failure is never reported as success.
+    if (in.runtimeErrorSeen && status == 0) status = 1;
+  }
+  setMessageSink(nullptr);
+  console.Flush();
+  return status;
+}
 
 }  // namespace tarvik

@@ -18,13 +18,15 @@ TEST(StringMap, MissingKeyReadsAsEmptyAndCaseMatters) {
 
 TEST(StringMap, EmptyKeyHashesToSlotFive) {
   EXPECT_EQ(StringMap::hash(""), 2166136261u);
+  // "k39" has home slot 6 and "k37" home slot 4, so slot order shows where "" went.
   StringMap m;
+  m.set("k39", "6");
   m.set("", "x");
+  m.set("k37", "4");
   std::vector<std::string> keys;
   m.forEachSlot([&](const StringMap::Slot& s) { keys.push_back(s.key); });
-  ASSERT_EQ(keys.size(), 1u);
+  EXPECT_EQ(keys, (std::vector<std::string>{"k37", "", "k39"}));
   EXPECT_EQ(m.get(""), "x");
-  EXPECT_EQ(2166136261u % 64, 5u);
 }
 
 TEST(StringMap, GrowsWhenStoringThe46thKey) {

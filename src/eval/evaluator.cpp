@@ -1,0 +1,254 @@
+#include "eval/evaluator.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "eval/builtins.h"
+#include "eval/constants.h"
+#include "eval/convert.h"
+#include "exec/interpreter.h"
+#include "exec/procedures.h"
+#include "numeric/complex.h"
+#include "numeric/rational.h"
+
+namespace tarvik {
+
+int64_t floorToInt64(double x) {
+  if (std::isnan(x)) return 0;
+  double f = std::floor(x);
+  if (f >= 9.2233720368547758e18) return std::numeric_limits<int64_t>::max();
+  if (f <= -9.2233720368547758e18) return std::numeric_limits<int64_t>::min();
+  return static_cast<int64_t>(f);
+}
+
+namespace {
+
+// Integer division and MOD work on 32-bit integers rounded half to even;
+// a value outside that range becomes the "integer indefinite" INT32_MIN, as
+// the processor's conversion gives.
+int64_t roundToInt32(double x) {
+  double r = std::nearbyint(x);
+  if (!(r >= -2147483648.0 && r <= 2147483647.0)) return std::numeric_limits<int32_t>::min();
+  return static_cast<int64_t>(r);
+}
+
+Value typeMismatch(Interpreter& in, const char* message) {
+  in.runtimeError(message);
+  return Value::ofNumber(0);
+}
+
+bool textEqual(const Value& a, const Value& b) { return a.text == b.text; }
+
+// The plain operators, on the number fields (text counts as 0) or texts.
+Value plainOperator(Interpreter& in, OpCode op, const Value& a, const Value& b) {
+  double x = a.number, y = b.number;
+  switch (op) {
+    case OpCode::Concat:
+      if (a.isNumber() || b.isNumber())
+        return typeMismatch(in, "Type mismatch: '&' operator requires string operands");
+      return Value::ofText(a.text + b.text);
+    case OpCode::Add:
+      if (a.isNumber() && b.isNumber()) return Value::ofNumber(x + y);
+      if (a.isNumber() || b.isNumber())
+        return typeMismatch(in, "Type mismatch: cannot mix number and string with '+'");
+      return Value::ofText(a.text + b.text);
+    case OpCode::Sub: return Value::ofNumber(x - y);
+    case OpCode::Mul: return Value::ofNumber(x * y);
+    case OpCode::Div: return Value::ofNumber(y == 0 ? 0 : x / y);
+    case OpCode::Pow: return Value::ofNumber(std::pow(x, y));
+    case OpCode::IntDiv:
+    case OpCode::Mod: {
+      int64_t q = roundToInt32(y);
+      if (q == 0) {
+        in.message(op == OpCode::IntDiv ? "Division by zero in \\" : "Division by zero in MOD");
+        return Value::ofNumber(0);
+      }
+      int64_t p = roundToInt32(x);
+      return Value::ofNumber(static_cast<double>(op == OpCode::IntDiv ? p / q : p % q));
+    }
+    case OpCode::Lt: return Value::ofBool(x < y);
+    case OpCode::Gt: return Value::ofBool(x > y);
+    case OpCode::Le: return Value::ofBool(x <= y);
+    case OpCode::Ge: return Value::ofBool(x >= y);
+    case OpCode::Eq:
+      if (a.isNumber() && b.isNumber()) return Value::ofBool(x == y);
+      return Value::ofBool(textEqual(a, b));
+    case OpCode::Ne:
+      if (a.isNumber() && b.isNumber()) return Value::ofBool(!(x == y));
+      return Value::ofBool(!textEqual(a, b));
+    case OpCode::And: return Value::ofBool(logicalTruth(a) && logicalTruth(b));
+    case OpCode::Or: return Value::ofBool(logicalTruth(a) || logicalTruth(b));
+    case OpCode::Xor: return Value::ofBool(conditionTruth(a) != conditionTruth(b));
+    case OpCode::Not: break;
+  }
+  return Value::ofNumber(0);
+}
+
+Rational asFraction(const Value& v) {
+  if (v.isRational()) return Rational{v.ratNum, v.ratDen};
+  if (v.number == 0) return Rational{0, 1};
+  return RationalFromDouble(v.number);
+}
+
+Value ofRational(Rational r) { return Value::ofRational(r.num, r.den); }
+
+// Rational operands (neither complex): exact arithmetic where it is defined.
+bool rationalOperator(OpCode op, const Value& a, const Value& b, Value& out) {
+  Rational x = asFraction(a), y = asFraction(b);
+  switch (op) {
+    case OpCode::Add: out = ofRational(RationalAdd(x, y)); return true;
+    case OpCode::Sub: out = ofRational(RationalSub(x, y)); return true;
+    case OpCode::Mul: out = ofRational(RationalMul(x, y)); return true;
+    case OpCode::Div: out = ofRational(RationalDiv(x, y)); return true;
+    case OpCode::Pow: {
+      if (b.number != std::trunc(b.number)) return false;  // a plain pow() then
+      int64_t k = roundHalfEvenToInt64(b.number);
+      out = k == 0 ? Value::ofRational(1, 1) : ofRational(RationalPow(x, k));
+      return true;
+    }
+    case OpCode::Eq: out = Value::ofBool(x.num == y.num && x.den == y.den); return true;
+    case OpCode::Ne: out = Value::ofBool(!(x.num == y.num && x.den == y.den)); return true;
+    case OpCode::Lt:
+    case OpCode::Gt:
+    case OpCode::Le:
+    case OpCode::Ge: {
+      double l = static_cast<double>(x.num) * static_cast<double>(y.den);
+      double r = static_cast<double>(y.num) * static_cast<double>(x.den);
+      bool result = op == OpCode::Lt ? l < r : op == OpCode::Gt ? l > r : op == OpCode::Le ? l <= r : l >= r;
+      out = Value::ofBool(result);
+      return true;
+    }
+    default: return false;
+  }
+}
+
+bool complexOperator(OpCode op, const Value& a, const Value& b, Value& out) {
+  Complex x{a.number, a.isComplex() ? a.imag : 0};
+  Complex y{b.number, b.isComplex() ? b.imag : 0};
+  Complex r;
+  switch (op) {
+    case OpCode::Add: r = ComplexAdd(x, y); break;
+    case OpCode::Sub: r = ComplexSub(x, y); break;
+    case OpCode::Mul: r = ComplexMul(x, y); break;
+    case OpCode::Div: r = ComplexDiv(x, y); break;
+    case OpCode::Pow: r = ComplexPow(x, y); break;
+    case OpCode::Eq:
+    case OpCode::Ne: {
+      bool equal = std::fabs(x.re - y.re) < 1e-12 && std::fabs(x.im - y.im) < 1e-12;
+      out = Value::ofBool(op == OpCode::Eq ? equal : !equal);
+      return true;
+    }
+    default: return false;
+  }
+  out = Value::ofComplex(r.re, r.im);
+  return true;
+}
+
+Value evaluateOperator(Interpreter& in, const ExprNode& node) {
+  if (node.op == OpCode::Not) return Value::ofBool(!logicalTruth(evaluate(in, node.right.get())));
+  Value a = evaluate(in, node.left.get());
+  Value b = evaluate(in, node.right.get());
+  OpCode op = node.op;
+  // Plain numbers: the common case goes straight to the arithmetic.
+  if (a.kind == ValueKind::Number && b.kind == ValueKind::Number) return plainOperator(in, op, a, b);
+  // A text with a non-text operand is a type mismatch before any exact arithmetic.
+  if (op == OpCode::Concat || (op == OpCode::Add && a.isNumber() != b.isNumber()))
+    return plainOperator(in, op, a, b);
+  Value result;
+  if (a.isComplex() || b.isComplex()) {
+    if (complexOperator(op, a, b, result)) return result;
+  } else if (a.isRational() || b.isRational()) {
+    if (rationalOperator(op, a, b, result)) return result;
+  }
+  return plainOperator(in, op, a, b);
+}
+
+Value arrayElement(Interpreter& in, const ExprNode& node, const std::vector<Value>& args) {
+  ArrayEntry* array = in.arrays.find(node.slot);
+  if (!array) {
+    in.message("Unknown function or array: " + node.text);
+    return Value::ofNumber(0);
+  }
+  if (args.empty() || static_cast<int64_t>(args.size()) != array->dims) {
+    in.message("Wrong number of dimensions for array: " + node.text);
+    return Value::ofNumber(0);
+  }
+  int64_t i = floorToInt64(args[0].number);
+  int64_t offset;
+  if (array->dims == 2) {
+    int64_t j = floorToInt64(args[1].number);
+    if (!array->inBounds1(i) || !array->inBounds2(j)) {
+      in.message("Subscript out of range: " + node.text);
+      return Value::ofNumber(0);
+    }
+    offset = array->offset(i, j);
+  } else {
+    if (!array->inBounds1(i)) {
+      in.message("Subscript out of range: " + node.text);
+      return Value::ofNumber(0);
+    }
+    offset = array->offset(i);
+  }
+  if (array->isString) return Value::ofText(array->texts[offset]);
+  return Value::ofNumber(array->numbers[offset]);
+}
+
+Value evaluateCall(Interpreter& in, const ExprNode& node) {
+  // Every argument is evaluated exactly once, left to right.
+  std::vector<Value> args;
+  args.reserve(node.args.size());
+  for (const ExprPtr& arg : node.args) args.push_back(evaluate(in, arg.get()));
+  switch (node.binding) {
+    case Binding::Builtin: {
+      BuiltinArgs call{node, args};
+      return builtinFunction(node.slot)(in, call);
+    }
+    case Binding::UserFunction: return callProcedure(in, node.slot, args);
+    case Binding::Array: return arrayElement(in, node, args);
+    default: in.message("Unknown function or array: " + node.text); return Value::ofNumber(0);
+  }
+}
+
+Value evaluateVariable(Interpreter& in, const ExprNode& node) {
+  switch (node.binding) {
+    case Binding::Variable: {
+      // A record variable evaluates to its own name.
+      if (!in.vars.typeName(node.slot).empty()) return Value::ofText(node.text);
+      return in.vars.read(node.slot);
+    }
+    case Binding::Constant: return constantValue(node.slot);
+    case Binding::Builtin: {
+      // DATE$, TIME$, TIMER and RND also work without parentheses.
+      std::vector<Value> none;
+      BuiltinArgs call{node, none};
+      return builtinFunction(node.slot)(in, call);
+    }
+    default: return Value::ofNumber(0);
+  }
+}
+
+}  // namespace
+
+Value evaluate(Interpreter& in, const ExprNode* node) {
+  if (!node) return Value::ofNumber(0);
+  switch (node->kind) {
+    case ExprKind::Number: return Value::ofNumber(node->number);
+    case ExprKind::String: return Value::ofText(node->text);
+    case ExprKind::Variable: return evaluateVariable(in, *node);
+    case ExprKind::Operator: return evaluateOperator(in, *node);
+    case ExprKind::Call: return evaluateCall(in, *node);
+    case ExprKind::Boolean: return Value::ofBool(node->boolean);
+    case ExprKind::Imaginary: return Value::ofComplex(0, node->number);
+    case ExprKind::Rational: return Value::ofRational(node->ratNum, node->ratDen);
+  }
+  return Value::ofNumber(0);
+}
+
+bool evaluateCondition(Interpreter& in, const ExprNode* node) { return conditionTruth(evaluate(in, node)); }
+
+double evaluateNumber(Interpreter& in, const ExprNode* node) { return evaluate(in, node).number; }
+
+int64_t evaluateWhole(Interpreter& in, const ExprNode* node) { return floorToInt64(evaluateNumber(in, node)); }
+
+}  // namespace tarvik

@@ -1,0 +1,21 @@
+#pragma once
+// Computes the value of an expression tree.
+#include "eval/value.h"
+#include "parser/ast.h"
+
+namespace tarvik {
+
+class Interpreter;
+
+// A missing node is the number 0. Errors print a line and give a default
+// result; the two type mismatches of "&" and "+" also stop the program.
+Value evaluate(Interpreter& in, const ExprNode* node);
+// The condition rule applied to the value.
+bool evaluateCondition(Interpreter& in, const ExprNode* node);
+// The number field of the value (0 for text).
+double evaluateNumber(Interpreter& in, const ExprNode* node);
+// floor() of the number as a 64-bit integer, clamped (NaN gives 0).
+int64_t evaluateWhole(Interpreter& in, const ExprNode* node);
+int64_t floorToInt64(double x);
+
+}  // namespace tarvik

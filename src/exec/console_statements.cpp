@@ -1,0 +1,294 @@
+// PRINT, INPUT and the console, sound and MAT PRINT statements.
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "eval/convert.h"
+#include "eval/evaluator.h"
+#include "exec/handlers.h"
+#include "exec/interpreter.h"
+#include "numeric/complex.h"
+#include "numeric/print_using.h"
+#include "numeric/rational.h"
+
+namespace tarvik {
+
+namespace {
+
+enum Colour { kCyan = 3, kRed = 4, kWhite = 7, kLightGreen = 10, kLightCyan = 11, kLightRed = 12, kLightMagenta = 13, kYellow = 14 };
+
+std::string lowerTrimmed(const std::string& s) {
+  size_t b = s.find_first_not_of(' ');
+  if (b == std::string::npos) return "";
+  size_t e = s.find_last_not_of(' ');
+  std::string out = s.substr(b, e - b + 1);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+// A colour argument: a number's low 4 bits, or a colour name (7 when unknown).
+int colourArgument(const Value& v) {
+  if (v.isNumber()) return static_cast<int>(floorToInt64(v.number) & 15);
+  static const char* const names[] = {"black", "blue",      "green",      "cyan",      "red",
+                                      "magenta", "brown",   "white",      "darkgray",  "lightblue",
+                                      "lightgreen", "lightcyan", "lightred", "lightmagenta", "yellow",
+                                      "brightwhite"};
+  std::string name = lowerTrimmed(v.text);
+  if (name == "gray") return 7;
+  for (int i = 0; i < 16; ++i)
+    if (name == names[i]) return i;
+  return 7;
+}
+
+void setForeground(Interpreter& in, int fg) { in.console.SetColors(fg, 0, false, true); }
+
+void restoreColours(Interpreter& in) { in.console.SetColors(in.textFg, in.textBg, false, false); }
+
+// A value as PRINT shows it, in the colour of its type.
+void printValue(Interpreter& in, const Value& v) {
+  switch (v.kind) {
+    case ValueKind::Boolean: {
+      bool truth = v.number != 0;  // NaN counts as true
+      setForeground(in, truth ? kLightGreen : kLightRed);
+      in.console.WriteText(truth ? "true" : "false", false);
+      break;
+    }
+    case ValueKind::Rational:
+      setForeground(in, kLightMagenta);
+      in.console.WriteText(RationalDisplay(Rational{v.ratNum, v.ratDen}), false);
+      break;
+    case ValueKind::Complex:
+      setForeground(in, kLightCyan);
+      in.console.WriteText(ComplexDisplay(Complex{v.number, v.imag}), false);
+      break;
+    case ValueKind::Number:
+      setForeground(in, kYellow);
+      in.console.WriteText(numberToText(v.number), false);
+      break;
+    case ValueKind::Text:
+      in.console.SetColors(in.textFg == 0 ? kWhite : in.textFg, in.textBg, false, false);
+      in.console.WriteText(v.text, false);
+      break;
+  }
+}
+
+}  // namespace
+
+bool execPrint(Interpreter& in, const PrintStmt& s) {
+  if (s.channel) return execPrintToChannel(in, s);
+  std::string format;
+  if (s.usingFormat) format = evaluate(in, s.usingFormat.get()).text;
+  Console& console = in.console;
+  for (const PrintItem& item : s.items) {
+    if (item.isTab) {
+      int64_t n = evaluateWhole(in, item.value.get());
+      console.TabTo(static_cast<int>(std::clamp<int64_t>(n, 1, 1 << 20)));
+    } else if (item.isSpc) {
+      int64_t n = evaluateWhole(in, item.value.get());
+      if (n > 0) console.WriteText(std::string(static_cast<size_t>(std::min<int64_t>(n, 1 << 20)), ' '), false);
+    } else if (item.isColor) {
+      int fg = colourArgument(evaluate(in, item.value.get()));
+      if (item.background) {
+        int bg = colourArgument(evaluate(in, item.background.get()));
+        console.SetColors(fg, bg, false, false);
+      } else {
+        console.SetColors(fg, 0, false, true);
+      }
+    } else {
+      Value v = evaluate(in, item.value.get());
+      if (format.empty()) printValue(in, v);
+      else console.WriteText(formatUsing(format, v), false);
+      restoreColours(in);
+    }
+    if (item.separator == 2) console.NextZone();
+  }
+  if (!s.endsWithSeparator) console.WriteText("", true);
+  return false;
+}
+
+namespace {
+
+// Splits an INPUT line at commas; double quotes toggle quoting and are dropped.
+std::vector<std::string> splitInputFields(const std::string& line) {
+  std::vector<std::string> fields(1);
+  bool quoted = false;
+  for (char c : line) {
+    if (c == '"') quoted = !quoted;
+    else if (c == ',' && !quoted) fields.emplace_back();
+    else fields.back().push_back(c);
+  }
+  return fields;
+}
+
+bool endsInDollar(const std::string& name) { return !name.empty() && name.back() == '$'; }
+
+void storeInputField(Interpreter& in, const NameRef& name, const std::string& field) {
+  if (endsInDollar(name.name)) in.vars.storeText(name.slot, field);
+  else in.vars.store(name.slot, Value::ofNumber(textToNumber(field)));
+}
+
+}  // namespace
+
+bool execInput(Interpreter& in, const InputStmt& s) {
+  if (s.channel) return execInputFromChannel(in, s);
+  if (in.batchMode) {
+    for (const NameRef& name : s.names) in.vars.storeText(name.slot, endsInDollar(name.name) ? "test" : "1");
+    return false;
+  }
+  while (true) {
+    if (!s.prompt.empty()) in.console.WriteText(s.prompt, false);
+    if (s.showQuestionMark) in.console.WriteText("? ", false);
+    std::optional<std::string> line = in.console.ReadLine(!s.noNewline);
+    if (!line) {
+      // Nothing more will ever be typed: end the run instead of waiting forever.
+      if (s.noNewline) in.console.WriteText("", true);
+      in.message("Runtime error: Input ended while waiting for INPUT");
+      in.runtimeErrorSeen = true;
+      in.halt(1);
+      return true;
+    }
+    if (s.names.size() == 1 && endsInDollar(s.names[0].name)) {
+      in.vars.storeText(s.names[0].slot, *line);
+      return false;
+    }
+    std::vector<std::string> fields = splitInputFields(*line);
+    if (fields.size() >= s.names.size()) {
+      for (size_t i = 0; i < s.names.size(); ++i) storeInputField(in, s.names[i], fields[i]);
+      return false;
+    }
+    in.console.WriteText("?Redo from start", true);
+  }
+}
+
+bool execCls(Interpreter& in) {
+  if (!in.batchMode) in.console.ClearScreen();
+  return false;
+}
+
+bool execColor(Interpreter& in, const TwoArgStmt& s) {
+  in.textFg = colourArgument(evaluate(in, s.arg1.get()));
+  if (s.arg2) {
+    in.textBg = colourArgument(evaluate(in, s.arg2.get()));
+    in.console.SetColors(in.textFg, in.textBg, false, false);
+  } else {
+    in.console.SetColors(in.textFg, 0, false, true);
+  }
+  return false;
+}
+
+bool execInverse(Interpreter& in) {
+  if (!in.batchMode) in.console.SetColors(0, 7, false, false);
+  return false;
+}
+
+bool execNormal(Interpreter& in) {
+  if (!in.batchMode) in.console.SetColors(7, 0, false, false);
+  return false;
+}
+
+bool execLocate(Interpreter& in, const TwoArgStmt& s) {
+  int64_t row = std::clamp<int64_t>(evaluateWhole(in, s.arg1.get()), 1, 1 << 20);
+  int64_t col = std::clamp<int64_t>(evaluateWhole(in, s.arg2.get()), 1, 1 << 20);
+  in.console.Locate(static_cast<int>(row), static_cast<int>(col));
+  return false;
+}
+
+bool execBeep(Interpreter& in) {
+  in.console.Tone(1000, 250);
+  return false;
+}
+
+bool execSound(Interpreter& in, const TwoArgStmt& s) {
+  int64_t frequency = evaluateWhole(in, s.arg1.get());
+  int64_t duration = evaluateWhole(in, s.arg2.get());
+  if (duration < 1) return false;
+  if (frequency >= 37 && frequency <= 32767) in.console.Tone(static_cast<int>(frequency), static_cast<int>(std::min<int64_t>(duration, 1 << 30)));
+  else in.console.SleepMs(duration);
+  return false;
+}
+
+bool execSleep(Interpreter& in, const ArgStmt& s) {
+  if (s.arg) {
+    double ms = evaluateNumber(in, s.arg.get());
+    if (ms > 0 && !in.batchMode) in.console.SleepMs(floorToInt64(ms));
+  } else if (!in.batchMode) {
+    in.console.WaitKey();
+  }
+  return false;
+}
+
+bool execAlert(Interpreter& in, const ArgStmt& s) {
+  Value v = evaluate(in, s.arg.get());
+  std::string text = v.isNumber() ? numberToText(v.number) : v.text;
+  if (in.batchMode) {
+    in.message("[ALERTA] " + text);
+    return false;
+  }
+  in.console.Tone(1000, 250);
+  in.console.WriteText("", true);
+  in.console.SetColors(kWhite, kRed, false, false);
+  in.console.WriteText(" [!] ALERTA: " + text + " ", true);
+  in.console.SetColors(kWhite, 0, false, false);
+  in.console.WriteText(" (Pulsa una tecla para continuar...)", true);
+  in.console.WaitKey();
+  return false;
+}
+
+bool execPlaySound(Interpreter& in, const TwoArgStmt& s) {
+  std::string path = evaluate(in, s.arg1.get()).text;
+  size_t b = path.find_first_not_of(' ');
+  path = b == std::string::npos ? "" : path.substr(b, path.find_last_not_of(' ') - b + 1);
+  std::string mode = s.arg2 ? lowerTrimmed(evaluate(in, s.arg2.get()).text) : "sync";
+  if (path.empty()) {
+    in.console.PlayWave(nullptr, WaveMode::Sync);
+    in.console.MediaCommand("close t_snd");
+    return false;
+  }
+  std::string ext = lowerTrimmed(path.size() >= 4 ? path.substr(path.size() - 4) : path);
+  if (ext == ".wav") {
+    WaveMode waveMode = mode == "async" ? WaveMode::Async : mode == "loop" ? WaveMode::Loop : WaveMode::Sync;
+    in.console.PlayWave(&path, waveMode);
+    return false;
+  }
+  in.console.MediaCommand("close t_snd");
+  if (in.console.MediaCommand("open \"" + path + "\" type mpegvideo alias t_snd") != 0) {
+    in.message("Error playing audio file: " + path);
+    return false;
+  }
+  std::string play = "play t_snd";
+  if (mode == "loop") play += " repeat";
+  else if (mode != "async") play += " wait";
+  in.console.MediaCommand(play);
+  if (mode != "async" && mode != "loop") in.console.MediaCommand("close t_snd");
+  return false;
+}
+
+bool execMatPrint(Interpreter& in, const MatPrintStmt& s) {
+  std::string format = s.format ? evaluate(in, s.format.get()).text : "";
+  const ArrayEntry* array = in.arrays.find(s.array.arrayId);
+  if (!array) {
+    in.message("Array not dimensioned: " + s.array.name);
+    return false;
+  }
+  auto element = [&](int64_t offset) {
+    if (array->isString) return array->texts[offset];
+    double x = array->numbers[offset];
+    return format.empty() ? numberToText(x) : formatUsingNumber(format, x);
+  };
+  if (array->dims == 1) {
+    for (int64_t k = 0; k < array->count(); ++k) in.console.WriteText(element(k) + " ", false);
+    in.console.WriteText("", true);
+    return false;
+  }
+  int64_t columns = array->columns();
+  for (int64_t row = 0; row < array->upper1 - array->lower1 + 1; ++row) {
+    for (int64_t col = 0; col < columns; ++col) in.console.WriteText(element(row * columns + col) + "\t", false);
+    in.console.WriteText("", true);
+  }
+  return false;
+}
+
+}  // namespace tarvik

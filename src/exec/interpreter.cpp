@@ -1,0 +1,25 @@
+#include "exec/interpreter.h"
+
+namespace tarvik {
+
+void Interpreter::message(std::string_view line) { console.WriteText(line, true); }
+
+void Interpreter::runtimeError(std::string_view line) {
+  message(line);
+  runtimeErrorSeen = true;
+  stop();
+}
+
+void Interpreter::stop() {
+  pc = kStopPc;
+  stopRequested = true;
+  leaveBody = true;
+}
+
+void Interpreter::halt(int status) {
+  exitCode = status;
+  haltRequested = true;
+  stop();
+}
+
+}  // namespace tarvik

@@ -1,0 +1,66 @@
+#include "exec/variables.h"
+
+#include "eval/convert.h"
+
+namespace tarvik {
+
+namespace {
+std::string lowerCase(std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+}  // namespace
+
+int32_t VariableTable::slotFor(std::string_view name) {
+  auto found = slotByName_.find(std::string(name));
+  if (found != slotByName_.end()) return found->second;
+  int32_t slot = static_cast<int32_t>(values_.size());
+  std::string lower = lowerCase(name);
+  auto group = groupByLowerName_.find(lower);
+  int32_t groupIndex;
+  if (group == groupByLowerName_.end()) {
+    groupIndex = static_cast<int32_t>(groups_.size());
+    groups_.emplace_back();
+    groupByLowerName_.emplace(std::move(lower), groupIndex);
+  } else {
+    groupIndex = group->second;
+  }
+  values_.push_back(Value::ofText(""));
+  names_.emplace_back(name);
+  endsInDollar_.push_back(!name.empty() && name.back() == '$');
+  groupOf_.push_back(groupIndex);
+  slotByName_.emplace(std::string(name), slot);
+  return slot;
+}
+
+Value VariableTable::read(int32_t slot) const {
+  const Value& stored = values_[slot];
+  if (isString(slot)) {
+    if (stored.isText()) return stored;
+    return Value::ofText(valueToText(stored));
+  }
+  if (stored.isText()) return textToValue(stored.text);
+  return stored;
+}
+
+void VariableTable::store(int32_t slot, Value v) {
+  // A text variable keeps the exact text; a numeric one the value its text reads back as.
+  if (isString(slot) && !v.isText()) {
+    values_[slot] = Value::ofText(valueToText(v));
+    return;
+  }
+  values_[slot] = normalizeStored(std::move(v));
+}
+
+void VariableTable::storeText(int32_t slot, std::string text) {
+  values_[slot] = Value::ofText(std::move(text));
+}
+
+void VariableTable::clear() {
+  for (Value& v : values_) v = Value::ofText("");
+  for (Group& g : groups_) g = Group{};
+}
+
+}  // namespace tarvik
