@@ -137,7 +137,7 @@ double storedNumber(const Value& v) {
   }
 }
 
-double roundTo16Digits(double x) {
+double roundTo16DigitsSlow(double x) {
   if (isSmallWhole(x) || !std::isfinite(x)) return x;
   char buf[40];
   // Numbers whose shortest round-trip form has at most 16 digits survive unchanged.

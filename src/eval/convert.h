@@ -19,7 +19,12 @@ std::string valueToText(const Value& v);
 // (textToNumber of valueToText): used by NEXT, INC/DEC and compound assignment.
 double storedNumber(const Value& v);
 // A number as it comes back after a trip through its 16-digit text form.
-double roundTo16Digits(double x);
+// Whole numbers below 1e15 come back unchanged without any formatting work.
+double roundTo16DigitsSlow(double x);
+inline double roundTo16Digits(double x) {
+  if (x > -1e15 && x < 1e15 && x == static_cast<double>(static_cast<long long>(x))) return x;
+  return roundTo16DigitsSlow(x);
+}
 // The value a numeric variable holds after storing v (numbers rounded to 16 digits).
 Value normalizeStored(Value v);
 

@@ -151,7 +151,22 @@ Value evaluateOperator(Interpreter& in, const ExprNode& node) {
   Value b = evaluate(in, node.right.get());
   OpCode op = node.op;
   // Plain numbers: the common case goes straight to the arithmetic.
-  if (a.kind == ValueKind::Number && b.kind == ValueKind::Number) return plainOperator(in, op, a, b);
+  if (a.kind == ValueKind::Number && b.kind == ValueKind::Number) {
+    double x = a.number, y = b.number;
+    switch (op) {
+      case OpCode::Add: return Value::ofNumber(x + y);
+      case OpCode::Sub: return Value::ofNumber(x - y);
+      case OpCode::Mul: return Value::ofNumber(x * y);
+      case OpCode::Div: return Value::ofNumber(y == 0 ? 0 : x / y);
+      case OpCode::Lt: return Value::ofBool(x < y);
+      case OpCode::Gt: return Value::ofBool(x > y);
+      case OpCode::Le: return Value::ofBool(x <= y);
+      case OpCode::Ge: return Value::ofBool(x >= y);
+      case OpCode::Eq: return Value::ofBool(x == y);
+      case OpCode::Ne: return Value::ofBool(!(x == y));
+      default: return plainOperator(in, op, a, b);
+    }
+  }
   // A text with a non-text operand is a type mismatch before any exact arithmetic.
   if (op == OpCode::Concat || (op == OpCode::Add && a.isNumber() != b.isNumber()))
     return plainOperator(in, op, a, b);

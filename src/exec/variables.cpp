@@ -35,7 +35,7 @@ int32_t VariableTable::slotFor(std::string_view name) {
   return slot;
 }
 
-Value VariableTable::read(int32_t slot) const {
+Value VariableTable::readSlow(int32_t slot) const {
   const Value& stored = values_[slot];
   if (isString(slot)) {
     if (stored.isText()) return stored;
@@ -45,7 +45,7 @@ Value VariableTable::read(int32_t slot) const {
   return stored;
 }
 
-void VariableTable::store(int32_t slot, Value v) {
+void VariableTable::storeSlow(int32_t slot, Value v) {
   // A text variable keeps the exact text; a numeric one the value its text reads back as.
   if (isString(slot) && !v.isText()) {
     values_[slot] = Value::ofText(valueToText(v));

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "eval/convert.h"
 #include "eval/value.h"
 
 namespace tarvik {
@@ -30,11 +31,28 @@ class VariableTable {
 
   // The value as the evaluator sees it: text for a text variable, otherwise
   // the stored text read back as rational, complex, boolean or number.
-  Value read(int32_t slot) const;
+  Value read(int32_t slot) const {
+    const Value& stored = values_[slot];
+    if (stored.kind == ValueKind::Number && !isString(slot)) return Value::ofNumber(stored.number);
+    return readSlow(slot);
+  }
   // The value exactly as stored (what its text would be).
   const Value& raw(int32_t slot) const { return values_[slot]; }
   // Stores a value as its text would be stored (numbers rounded to 16 digits).
-  void store(int32_t slot, Value v);
+  void store(int32_t slot, Value v) {
+    if (v.kind == ValueKind::Number && !isString(slot)) {
+      storeNumber(slot, v.number);
+      return;
+    }
+    storeSlow(slot, std::move(v));
+  }
+  // A plain number into a numeric variable (the hot path of loops and sums).
+  void storeNumber(int32_t slot, double x) {
+    Value& dst = values_[slot];
+    dst.kind = ValueKind::Number;
+    dst.number = roundTo16Digits(x);
+    if (!dst.text.empty()) dst.text.clear();
+  }
   void storeText(int32_t slot, std::string text);
   // Puts back a value taken with raw() (no rounding needed).
   void restore(int32_t slot, Value v) { values_[slot] = std::move(v); }
@@ -43,6 +61,9 @@ class VariableTable {
   void clear();
 
  private:
+  Value readSlow(int32_t slot) const;
+  void storeSlow(int32_t slot, Value v);
+
   struct Group {  // what is kept under the lower-cased name
     bool declaredString = false;
     std::string typeName;
