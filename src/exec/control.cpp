@@ -341,6 +341,7 @@ bool execStop(Interpreter& in) {
 
 bool execSystem(Interpreter& in, const ArgStmt& s) {
   int64_t code = s.arg ? evaluateWhole(in, s.arg.get()) : 0;
+  in.systemExit = true;
   in.halt(static_cast<int>(code));
   return true;
 }

@@ -90,6 +90,7 @@ class Interpreter {
   // loop checks only this one flag per statement.
   bool leaveBody = false;
   bool runtimeErrorSeen = false;
+  bool systemExit = false;  // the halt came from SYSTEM
   int exitCode = 0;
 
   // Prints one line in the current colours.

@@ -12,7 +12,7 @@
 
 namespace tarvik {
 
-int runScript(std::string_view source, Console& console, bool batchMode, bool* syntaxErrorsSeen) {
+int runScript(std::string_view source, Console& console, bool batchMode, ScriptOutcome* outcome) {
   console.SetColors(7, 0, false, false);
   Interpreter in(console, batchMode);
   setMessageSink([&console](std::string_view line) { console.WriteText(line, true); });
@@ -27,14 +27,17 @@ int runScript(std::string_view source, Console& console, bool batchMode, bool* s
     console.SetColors(12, 0, false, true);
     console.WriteText("Execution aborted due to " + signPadded(program.syntaxErrors) + " syntax error(s).", true);
     console.SetColors(7, 0, false, true);
-    if (syntaxErrorsSeen) *syntaxErrorsSeen = true;
+    if (outcome) outcome->syntaxErrors = true;
     status = 1;
   } else {
     in.program = &program;
     resolveProgram(in, program);
     buildDataPool(in, program);
     runProgram(in, program.main);
-    if (in.haltRequested) status = in.exitCode;
+    if (in.haltRequested) {
+      status = in.exitCode;
+      if (outcome) outcome->systemExit = in.systemExit;
+    }
     // A failure is never reported as success.
     if (in.runtimeErrorSeen && status == 0) status = 1;
   }

@@ -1,0 +1,111 @@
+#include "driver/loader.h"
+
+#include <cstdio>
+#include <memory>
+
+namespace tarvik {
+namespace {
+
+std::string lowerCased(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
+// Trimming removes spaces only; a tab is kept.
+std::string_view trimSpaces(std::string_view s) {
+  size_t start = s.find_first_not_of(' ');
+  if (start == std::string_view::npos) return {};
+  size_t end = s.find_last_not_of(' ');
+  return s.substr(start, end - start + 1);
+}
+
+// The quoted file specification of an import line, with its quotes, or an
+// empty view when the line is not a well-formed import.
+std::string_view importSpec(std::string_view line) {
+  std::string_view trimmed = trimSpaces(line);
+  if (trimmed.size() < 6 || lowerCased(trimmed.substr(0, 6)) != "import") return {};
+  if (trimmed.size() > 6) {
+    char seventh = trimmed[6];
+    if (seventh != ' ' && seventh != '\t' && seventh != '"') return {};
+  }
+  std::string_view spec = trimSpaces(trimmed.substr(6));
+  if (spec.size() < 2 || spec.front() != '"' || spec.back() != '"') return {};
+  return spec;
+}
+
+}  // namespace
+
+bool ImportList::contains(std::string_view key) const {
+  for (int i = 0; i < count; ++i) {
+    if (paths[i] == key) return true;
+  }
+  for (const std::string& p : overflow) {
+    if (p == key) return true;
+  }
+  return false;
+}
+
+void ImportList::add(std::string key) {
+  if (count < kCapacity) paths[count++] = std::move(key);
+  else overflow.push_back(std::move(key));
+}
+
+std::string loadFile(const std::string& path) {
+  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+  if (!file) return {};
+  // Read in chunks rather than trusting a size query, so pipes work and a
+  // directory simply reads as empty.
+  std::string content;
+  char buffer[65536];
+  size_t got;
+  while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) content.append(buffer, got);
+  return content;
+}
+
+std::string dirPart(std::string_view path) {
+  size_t sep = path.find_last_of("/\\");
+  if (sep == std::string_view::npos) return {};
+  return std::string(path.substr(0, sep + 1));
+}
+
+std::string expandImports(std::string_view text, const std::string& baseDir, ImportList& imports,
+                          Console& console) {
+  std::string result;
+  size_t lineStart = 0;
+  while (lineStart < text.size()) {
+    size_t lineEnd = text.find('\n', lineStart);
+    if (lineEnd == std::string_view::npos) lineEnd = text.size();
+    std::string_view line = text.substr(lineStart, lineEnd - lineStart);
+    lineStart = lineEnd + 1;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+
+    std::string_view spec = importSpec(line);
+    if (spec.empty()) {
+      result.append(line);
+      result.push_back('\n');
+      continue;
+    }
+
+    std::string_view name = spec.substr(1, spec.size() - 2);
+    bool absolute = name.find(':') != std::string_view::npos ||
+                    (!name.empty() && (name.front() == '/' || name.front() == '\\'));
+    std::string path = absolute ? std::string(name) : baseDir + std::string(name);
+    std::string key = lowerCased(path);
+    if (imports.contains(key)) continue;  // already included: vanishes silently
+    imports.add(std::move(key));
+
+    std::string content = loadFile(path);
+    if (content.empty()) {
+      console.WriteText("Import error: Could not read file \"" + path + "\"", true);
+      continue;
+    }
+    result.append(expandImports(content, dirPart(path), imports, console));
+    result.push_back('\n');
+  }
+  return result;
+}
+
+}  // namespace tarvik

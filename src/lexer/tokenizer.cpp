@@ -1,0 +1,297 @@
+// One left-to-right pass over the import-expanded source. The tokenizer never
+// fails: every byte becomes part of a token, is skipped, or becomes a
+// one-character operator that the parser can complain about.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "lexer/token.h"
+
+namespace tarvik {
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool isWordChar(char c) { return isLetter(c) || isDigit(c) || c == '_'; }
+char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+int hexDigitValue(char c) {
+  if (isDigit(c)) return c - '0';
+  char l = lower(c);
+  if (l >= 'a' && l <= 'f') return l - 'a' + 10;
+  return -1;
+}
+
+enum class Mode { Normal, String, LineComment, BlockComment };
+
+class Scanner {
+ public:
+  explicit Scanner(std::string_view src) : src_(src) { tokens_.reserve(256); }
+
+  std::vector<Token> run() {
+    while (pos_ < src_.size()) {
+      switch (mode_) {
+        case Mode::Normal: normalStep(); break;
+        case Mode::String: scanString(); break;
+        case Mode::LineComment: lineCommentStep(); break;
+        case Mode::BlockComment: blockCommentStep(); break;
+      }
+    }
+    emit(TokenKind::EndOfInput, "");
+    return std::move(tokens_);
+  }
+
+ private:
+  std::string_view src_;
+  size_t pos_ = 0;
+  Mode mode_ = Mode::Normal;
+  bool lineStart_ = true;
+  std::vector<Token> tokens_;
+
+  // The character at pos_ + offset, or '\0' past the end; callers that care
+  // about a real NUL byte check has() first.
+  char at(size_t offset = 0) const {
+    size_t p = pos_ + offset;
+    return p < src_.size() ? src_[p] : '\0';
+  }
+  bool has(size_t offset) const { return pos_ + offset < src_.size(); }
+
+  void emit(TokenKind kind, std::string text) {
+    tokens_.push_back(Token{std::move(text), kind});
+    lineStart_ = (kind == TokenKind::Newline);
+  }
+  void emitNewline() { emit(TokenKind::Newline, "\\n"); }
+
+  void normalStep() {
+    char c = at();
+    if (c == '\r' || c == ' ' || c == '\t') {
+      ++pos_;
+    } else if (c == '\n') {
+      ++pos_;
+      emitNewline();
+    } else if (c == '/' && has(1) && at(1) == '\'') {
+      pos_ += 2;
+      mode_ = Mode::BlockComment;
+    } else if (c == '\'') {
+      ++pos_;
+      mode_ = Mode::LineComment;
+    } else if (c == '"') {
+      ++pos_;
+      // A quote that is the very last character opens nothing.
+      if (pos_ < src_.size()) mode_ = Mode::String;
+    } else if (isDigit(c) || (c == '.' && has(1) && isDigit(at(1)))) {
+      scanNumber();
+    } else if (isLetter(c) || c == '_') {
+      scanWord();
+    } else {
+      scanOperator();
+    }
+  }
+
+  void lineCommentStep() {
+    char c = at();
+    ++pos_;
+    if (c == '\n') {
+      emitNewline();
+      mode_ = Mode::Normal;
+    }
+  }
+
+  void blockCommentStep() {
+    char c = at();
+    if (c == '\'' && has(1) && at(1) == '/') {
+      pos_ += 2;
+      mode_ = Mode::Normal;
+      return;
+    }
+    ++pos_;
+    // Line feeds survive so that statements after the comment keep their lines.
+    if (c == '\n') emitNewline();
+  }
+
+  // Entered just after the opening quote; runs to the closing quote or the
+  // end of the text, which both produce the string token.
+  void scanString() {
+    std::string content;
+    while (pos_ < src_.size()) {
+      char c = at();
+      if (c == '"') {
+        if (has(1) && at(1) == '"') {
+          content.push_back('"');
+          pos_ += 2;
+          continue;
+        }
+        ++pos_;
+        break;
+      }
+      if (c == '\\' && has(1)) {
+        content.push_back(decodeEscape());
+        continue;
+      }
+      content.push_back(c);
+      ++pos_;
+    }
+    emit(TokenKind::String, std::move(content));
+    mode_ = Mode::Normal;
+  }
+
+  // pos_ is at a backslash with at least one character after it.
+  char decodeEscape() {
+    char e = at(1);
+    switch (e) {
+      case 'n': pos_ += 2; return '\n';
+      case 'r': pos_ += 2; return '\r';
+      case 't': pos_ += 2; return '\t';
+      case '0': pos_ += 2; return '\0';
+      case 'x':
+        if (has(3)) {
+          // Hex digits are read from the first of the two until one is not a
+          // hex digit, so "\xg1" is code 0 and "\x4g" is code 4.
+          int value = 0;
+          for (size_t i = 2; i <= 3; ++i) {
+            int d = hexDigitValue(at(i));
+            if (d < 0) break;
+            value = value * 16 + d;
+          }
+          pos_ += 4;
+          return static_cast<char>(value);
+        }
+        break;
+      default: break;
+    }
+    // Quote, backslash and any unknown escape character stand for themselves.
+    pos_ += 2;
+    return e;
+  }
+
+  // A "/" belongs to a rational literal only when digits follow it and the
+  // digit run ends in "r": "3/4r" is one number, "3/4" is three tokens.
+  bool slashStartsRational() const {
+    if (!has(1) || !isDigit(at(1))) return false;
+    size_t i = 1;
+    while (has(i) && isDigit(at(i))) ++i;
+    return has(i) && lower(at(i)) == 'r';
+  }
+
+  void scanNumber() {
+    std::string text;
+    bool dotSeen = false, expSeen = false, slashSeen = false;
+    while (pos_ < src_.size()) {
+      char c = at();
+      char l = lower(c);
+      if (isDigit(c)) {
+        text.push_back(c);
+        ++pos_;
+      } else if (c == '.') {
+        if (dotSeen || expSeen || slashSeen) break;
+        dotSeen = true;
+        text.push_back(c);
+        ++pos_;
+      } else if (l == 'e' && !expSeen && !slashSeen) {
+        expSeen = true;
+        text.push_back(c);
+        ++pos_;
+        if (has(0) && (at() == '+' || at() == '-')) {
+          text.push_back(at());
+          ++pos_;
+        }
+      } else if (c == '/' && !dotSeen && !expSeen && !slashSeen && slashStartsRational()) {
+        slashSeen = true;
+        text.push_back(c);
+        ++pos_;
+      } else if (l == 'r' || l == 'i' || l == 'j') {
+        text.push_back(c);
+        ++pos_;
+        break;
+      } else {
+        break;
+      }
+    }
+    emit(TokenKind::Number, std::move(text));
+  }
+
+  void scanWord() {
+    size_t start = pos_;
+    while (pos_ < src_.size() && isWordChar(at())) ++pos_;
+    if (pos_ < src_.size() && at() == '$') ++pos_;
+    std::string word(src_.substr(start, pos_ - start));
+
+    if (word.size() == 3 && lower(word[0]) == 'r' && lower(word[1]) == 'e' &&
+        lower(word[2]) == 'm') {
+      mode_ = Mode::LineComment;  // the line-start flag is left as it was
+      return;
+    }
+    if (lineStart_ && pos_ < src_.size() && at() == ':') {
+      ++pos_;
+      emit(TokenKind::Label, word + ":");
+      return;
+    }
+    emit(TokenKind::Identifier, std::move(word));
+  }
+
+  void op(TokenKind kind, size_t length) {
+    emit(kind, std::string(src_.substr(pos_, length)));
+    pos_ += length;
+  }
+
+  void scanOperator() {
+    char c = at();
+    char next = has(1) ? at(1) : '\0';
+    switch (c) {
+      case '(': op(TokenKind::LParen, 1); return;
+      case ')': op(TokenKind::RParen, 1); return;
+      case '{': op(TokenKind::LBrace, 1); return;
+      case '}': op(TokenKind::RBrace, 1); return;
+      case ',': op(TokenKind::Comma, 1); return;
+      case ';': op(TokenKind::Semicolon, 1); return;
+      case ':': op(TokenKind::Colon, 1); return;
+      case '#': op(TokenKind::Hash, 1); return;
+      case '=': op(TokenKind::Equals, 1); return;
+      case '+':
+      case '-':
+        if (next == c) op(TokenKind::IncDec, 2);
+        else if (next == '=') op(TokenKind::CompoundAssign, 2);
+        else op(TokenKind::Operator, 1);
+        return;
+      case '*':
+        if (next == '*') op(TokenKind::Operator, 2);
+        else if (next == '=') op(TokenKind::CompoundAssign, 2);
+        else op(TokenKind::Operator, 1);
+        return;
+      case '/':
+      case '\\':
+      case '^':
+      case '&':
+        if (next == '=') op(TokenKind::CompoundAssign, 2);
+        else op(TokenKind::Operator, 1);
+        return;
+      case '<':
+        if (next == '>' || next == '=') op(TokenKind::Operator, 2);
+        else op(TokenKind::Operator, 1);
+        return;
+      case '>':
+        if (next == '=') op(TokenKind::Operator, 2);
+        else op(TokenKind::Operator, 1);
+        return;
+      case '!':
+        if (next == '=') {
+          pos_ += 2;
+          emit(TokenKind::Operator, "<>");
+        } else if (next == '"') {
+          ++pos_;  // a "!"-prefixed string is just the string
+        } else {
+          op(TokenKind::Operator, 1);
+        }
+        return;
+      default:
+        op(TokenKind::Operator, 1);  // "%", ".", and any stray byte
+        return;
+    }
+  }
+};
+
+}  // namespace
+
+std::vector<Token> tokenize(std::string_view source) { return Scanner(source).run(); }
+
+}  // namespace tarvik
