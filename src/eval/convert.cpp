@@ -148,7 +148,11 @@ double roundTo16Digits(double x) {
   if (digits <= 16) return x;
   auto rounded = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::general, 16);
   double back = 0;
-  std::from_chars(buf, rounded.ptr, back);
+  // Near the top of the range the 16-digit form can exceed the largest double;
+  // reading it back then gives infinity, as it does through the stored text.
+  if (std::from_chars(buf, rounded.ptr, back).ec == std::errc::result_out_of_range) {
+    return std::copysign(HUGE_VAL, x);
+  }
   return back;
 }
 

@@ -23,4 +23,17 @@ double ComplexAbs(Complex z);
 Complex ComplexLog(Complex z);              // prints "Domain error in CLOG(0)"
 Complex ComplexSqrt(Complex z);
 
+// Elementary functions of a complex argument.
+Complex ComplexExp(Complex z);
+Complex ComplexLog10(Complex z);            // prints "Domain error in CLOG(0)" for 0
+Complex ComplexSin(Complex z);
+Complex ComplexCos(Complex z);
+Complex ComplexTan(Complex z);
+Complex ComplexSinh(Complex z);
+Complex ComplexCosh(Complex z);
+Complex ComplexTanh(Complex z);
+Complex ComplexAsin(Complex z);
+Complex ComplexAcos(Complex z);
+Complex ComplexAtan(Complex z);
+
 }  // namespace tarvik

@@ -1,5 +1,5 @@
 #pragma once
-// PRINT USING: formats one value through a format text.
+// PRINT USING: formatting one value through a format text.
 #include <string>
 #include <string_view>
 
@@ -7,10 +7,12 @@
 
 namespace tarvik {
 
-// The text one PRINT USING item writes: the literal text before the first
-// field, the field holding the value, and the literal text after it.
+// The text one PRINT USING value item writes: the literal text up to the
+// value's field, the formatted field, and the literal text after the field up
+// to the next field. Every call starts at the beginning of the format.
 std::string formatUsing(std::string_view format, const Value& v);
-// The same for a number (MAT PRINT with a format).
+
+// The same for a plain number (MAT PRINT with a format).
 std::string formatUsingNumber(std::string_view format, double x);
 
 }  // namespace tarvik

@@ -36,7 +36,18 @@ class Parser {
   ParsedProgram& out;
   int64_t position = 0;
   StringMap* currentLabels;  // the program's labelIndex, or a procedure's own map
+
+  // Guards against source text that would nest the recursive descent too deeply.
+  int expressionDepth = 0;           // sub-expressions, NOTs and signs being parsed
+  int64_t expressionOperators = 0;   // operator nodes in the current top-level expression
+  int statementDepth = 0;            // statements nested through one-line IFs
+  bool inProcedureBody = false;      // definitions do not nest
 };
+
+// Limits of the recursive descent; beyond them the statement is reported and dropped.
+inline constexpr int kMaxExpressionDepth = 1000;
+inline constexpr int64_t kMaxExpressionOperators = 4096;
+inline constexpr int kMaxStatementDepth = 256;
 
 // One of the 110 reserved words (trimmed, lower-cased).
 bool isReserved(std::string_view text);

@@ -1,0 +1,45 @@
+#pragma once
+// How the built-in functions read their arguments: a missing argument reads
+// as 0 or "", a text argument as the number 0, any other value as the text "".
+// Whole numbers are taken as signed 64-bit integers, clamped so that NaN and
+// huge values never reach an undefined conversion.
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "eval/builtins.h"
+#include "eval/evaluator.h"
+
+namespace tarvik {
+
+// The quiet NaN with the sign bit set, as the processor makes it for 0/0.
+inline double defaultNaN() { return -std::numeric_limits<double>::quiet_NaN(); }
+
+inline double numberArg(const BuiltinArgs& args, size_t i) {
+  return args.has(i) && args.values[i].isNumber() ? args.values[i].number : 0;
+}
+
+inline const std::string& textArg(const BuiltinArgs& args, size_t i) {
+  static const std::string empty;
+  return args.has(i) && args.values[i].isText() ? args.values[i].text : empty;
+}
+
+// An already whole double as int64: NaN reads as 0, values beyond the range
+// take the nearest end of it.
+inline int64_t clampToInt64(double whole) {
+  if (std::isnan(whole)) return 0;
+  if (whole >= 9223372036854775807.0) return std::numeric_limits<int64_t>::max();
+  if (whole <= -9223372036854775808.0) return std::numeric_limits<int64_t>::min();
+  return static_cast<int64_t>(whole);
+}
+
+inline int64_t truncToInt64(double x) { return clampToInt64(std::trunc(x)); }
+// Ties go to the even neighbour (the default rounding mode).
+inline int64_t roundEvenToInt64(double x) { return clampToInt64(std::nearbyint(x)); }
+
+// A whole-number argument: the number rounded down (floorToInt64 clamps the
+// same way); 0 when missing.
+inline int64_t wholeArg(const BuiltinArgs& args, size_t i) { return floorToInt64(numberArg(args, i)); }
+
+}  // namespace tarvik

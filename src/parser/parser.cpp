@@ -1,0 +1,137 @@
+// The token cursor, the reserved words and small text helpers.
+#include "parser/parser.h"
+
+#include <algorithm>
+#include <array>
+
+#include "eval/convert.h"
+#include "parser/parser_internal.h"
+
+namespace tarvik {
+
+namespace {
+
+// Kept sorted so lookups can use binary search.
+constexpr std::array<std::string_view, 110> kReservedWords = [] {
+  std::array<std::string_view, 110> words = {
+      "pi", "tau", "euler", "epsilon", "null", "inf", "nan", "true", "false", "and", "or",
+      "xor", "not", "mod", "div", "to", "step", "then", "else", "elseif", "endif", "end",
+      "if", "for", "next", "while", "wend", "do", "loop", "until", "goto", "gosub",
+      "return", "print", "input", "line", "let", "dim", "redim", "preserve", "erase",
+      "swap", "inc", "dec", "break", "continue", "cycle", "select", "case", "is",
+      "endselect", "endsel", "push", "append", "pop", "insert", "delete", "sort",
+      "reverse", "split", "dict", "dset", "ddel", "keyremove", "dclear", "dkeys", "mat",
+      "open", "close", "seek", "kill", "name", "as", "binary", "output", "random", "cls",
+      "clear", "color", "colour", "locate", "at", "inverse", "normal", "beep", "bell",
+      "alert", "sound", "playsound", "sleep", "wait", "pause", "nop", "stop", "system",
+      "data", "read", "restore", "type", "endtype", "exit", "import", "sub", "endsub",
+      "function", "endfunction", "local", "call", "byval", "byref"};
+  std::sort(words.begin(), words.end());
+  return words;
+}();
+
+const Token& endToken() {
+  static const Token token{"", TokenKind::EndOfInput};
+  return token;
+}
+
+}  // namespace
+
+Parser::Parser(const std::vector<Token>& tokens, Console& console, ParsedProgram& out)
+    : tokens(tokens), console(console), out(out), currentLabels(&out.labelIndex) {}
+
+const Token& Parser::peek(int64_t offset) const {
+  if (tokens.empty()) return endToken();
+  int64_t index = position + offset;
+  if (index < 0) index = 0;
+  if (index >= static_cast<int64_t>(tokens.size())) index = static_cast<int64_t>(tokens.size()) - 1;
+  return tokens[static_cast<size_t>(index)];
+}
+
+bool Parser::acceptWord(std::string_view word) {
+  if (!isWord(peek(), word)) return false;
+  advance();
+  return true;
+}
+
+bool Parser::acceptKind(TokenKind kind) {
+  if (peek().kind != kind) return false;
+  advance();
+  return true;
+}
+
+Token Parser::expect(TokenKind kind) {
+  Token current = peek();
+  if (current.kind != kind) {
+    message("Expected token: " + signPadded(static_cast<long long>(kind)) + " (got '" +
+            current.text + "')");
+    countError();
+  }
+  advance();
+  return current;
+}
+
+bool Parser::atStatementEnd() const { return isStatementEnd(peek()); }
+
+bool Parser::isOperator(std::string_view text) const {
+  const Token& t = peek();
+  return t.kind == TokenKind::Operator && t.text == text;
+}
+
+void Parser::message(std::string_view line) { console.WriteText(line, true); }
+
+void Parser::countError() {
+  if (out.syntaxErrors < 65535) ++out.syntaxErrors;
+}
+
+bool isReserved(std::string_view text) {
+  std::string key = toLower(trimSpaces(text));
+  return std::binary_search(kReservedWords.begin(), kReservedWords.end(), std::string_view(key));
+}
+
+std::string toLower(std::string_view text) {
+  std::string result(text);
+  for (char& c : result)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return result;
+}
+
+std::string toUpper(std::string_view text) {
+  std::string result(text);
+  for (char& c : result)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return result;
+}
+
+std::string trimSpaces(std::string_view text) {
+  size_t begin = text.find_first_not_of(' ');
+  if (begin == std::string_view::npos) return "";
+  size_t end = text.find_last_not_of(' ');
+  return std::string(text.substr(begin, end - begin + 1));
+}
+
+void skipToLineEnd(Parser& p) {
+  while (p.peek().kind != TokenKind::Newline && p.peek().kind != TokenKind::EndOfInput)
+    p.advance();
+}
+
+void skipPastLineEnd(Parser& p) {
+  skipToLineEnd(p);
+  p.acceptKind(TokenKind::Newline);
+}
+
+void abandonTooDeep(Parser& p, std::string_view message) {
+  p.message(message);
+  p.countError();
+  skipToLineEnd(p);
+  throw NestingTooDeep{};
+}
+
+void parseArgumentList(Parser& p, std::vector<ExprPtr>& args, size_t limit) {
+  while (args.size() < limit) {
+    args.push_back(parseExpression(p));
+    if (!p.acceptKind(TokenKind::Comma)) break;
+  }
+}
+
+}  // namespace tarvik

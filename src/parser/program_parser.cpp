@@ -1,0 +1,48 @@
+// The program parse loop: labels, statements and recovery from failed lines.
+#include <string>
+
+#include "parser/parser.h"
+#include "parser/parser_internal.h"
+
+namespace tarvik {
+
+ParsedProgram parseProgram(const std::vector<Token>& tokens, Console& console) {
+  ParsedProgram out;
+  Parser p(tokens, console, out);
+  const int64_t tokenCount = static_cast<int64_t>(tokens.size());
+  while (p.position < tokenCount) {
+    while (p.peek().kind == TokenKind::Newline || p.peek().kind == TokenKind::Colon) p.advance();
+    if (p.position >= tokenCount || p.peek().kind == TokenKind::EndOfInput) break;
+
+    const Token& t = p.peek();
+    if (t.kind == TokenKind::Label || t.kind == TokenKind::Number) {
+      // A label or line number names the next statement and the DATA read so far.
+      std::string label = trimSpaces(t.text);
+      if (t.kind == TokenKind::Label && !label.empty() && label.back() == ':') label.pop_back();
+      p.currentLabels->set(label, std::to_string(out.main.stmts.size()));
+      out.dataLabelIndex.set(toLower(label), std::to_string(out.dataExprs.size()));
+      p.advance();
+      continue;
+    }
+    if (t.kind == TokenKind::Identifier) {
+      int64_t start = p.position;
+      StmtPtr stmt = parseStatement(p);
+      if (stmt) {
+        out.main.stmts.push_back(std::move(stmt));
+        continue;
+      }
+      p.message("Syntax error near: '" + t.text + "'");
+      p.countError();
+      if (p.position == start) p.advance();
+      skipPastLineEnd(p);
+      continue;
+    }
+    p.message("Syntax error: unexpected token '" + t.text + "'");
+    p.countError();
+    skipPastLineEnd(p);
+  }
+  linkBlocks(out.main, out.labelIndex, out, console);
+  return out;
+}
+
+}  // namespace tarvik
