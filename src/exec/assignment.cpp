@@ -230,7 +230,13 @@ bool execAssign(Interpreter& in, const AssignStmt& s) {
     if (!type.empty()) return assignRecord(in, s, type);
   }
   Value value = evaluate(in, s.value.get());
-  if (in.leaveBody) return true;
+  if (in.leaveBody) {
+    // An error inside the expression has stopped the body: a plain store of
+    // the value it gave still completes, but nothing reports a second error.
+    bool fits = in.vars.isString(s.target.slot) == value.isText();
+    if (s.compoundOp.empty() && !s.index1 && fits) in.vars.store(s.target.slot, std::move(value));
+    return true;
+  }
   if (s.compoundOp.empty()) return plainStore(in, s, std::move(value));
   if (s.index1) return compoundElement(in, s, value);
   return compoundScalar(in, s, value);
