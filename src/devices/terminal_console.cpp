@@ -82,6 +82,8 @@ void TerminalConsole::WriteText(std::string_view text, bool newline) {
   } else {
     column_ = static_cast<int>(text.size() - lineStart - 1);
   }
+  // A line longer than the window continues on the next row, as the cursor does.
+  if (column_ >= io_.width && io_.width > 0) column_ %= io_.width;
   if (newline) {
     buffer_ += '\n';
     column_ = 0;

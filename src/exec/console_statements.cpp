@@ -144,7 +144,7 @@ bool execInput(Interpreter& in, const InputStmt& s) {
     std::optional<std::string> line = in.console.ReadLine(!s.noNewline);
     if (!line) {
       // Nothing more will ever be typed: end the run instead of waiting forever.
-      if (s.noNewline) in.console.WriteText("", true);
+      if (in.console.Column() > 0) in.console.WriteText("", true);
       in.message("Runtime error: Input ended while waiting for INPUT");
       in.runtimeErrorSeen = true;
       in.halt(1);

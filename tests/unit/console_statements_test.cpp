@@ -47,7 +47,7 @@ TEST(ConsoleStatements, CommandsReachTheConsole) {
   std::vector<std::string> expected = {"cls",        "locate 3 1",  "tone 1000 250", "tone 440 100",
                                        "sleep 500",  "sleep 20",    "colors 0 7",    "colors 7 0",
                                        "waitkey"};
-  EXPECT_EQ(eventsOf("CLS: LOCATE 3, -4: BEEP: SOUND 440, 100: SOUND 20, 500: SOUND 440, 0\n"
+  EXPECT_EQ(eventsOf("CLS : LOCATE 3, -4: BEEP: SOUND 440, 100: SOUND 20, 500: SOUND 440, 0\n"
                      "SLEEP 20: SLEEP 0: SLEEP -5: INVERSE: NORMAL: SLEEP"),
             expected);
 }
