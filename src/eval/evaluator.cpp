@@ -149,7 +149,7 @@ Value evaluateOperator(Interpreter& in, const ExprNode& node) {
   if (node.op == OpCode::Not) return Value::ofBool(!logicalTruth(evaluate(in, node.right.get())));
   Value a = evaluate(in, node.left.get());
   Value b = evaluate(in, node.right.get());
-  OpCode op = node.op;
+  const OpCode op = node.op;
   // Plain numbers: the common case goes straight to the arithmetic.
   if (a.kind == ValueKind::Number && b.kind == ValueKind::Number) {
     double x = a.number, y = b.number;
@@ -167,16 +167,7 @@ Value evaluateOperator(Interpreter& in, const ExprNode& node) {
       default: return plainOperator(in, op, a, b);
     }
   }
-  // A text with a non-text operand is a type mismatch before any exact arithmetic.
-  if (op == OpCode::Concat || (op == OpCode::Add && a.isNumber() != b.isNumber()))
-    return plainOperator(in, op, a, b);
-  Value result;
-  if (a.isComplex() || b.isComplex()) {
-    if (complexOperator(op, a, b, result)) return result;
-  } else if (a.isRational() || b.isRational()) {
-    if (rationalOperator(op, a, b, result)) return result;
-  }
-  return plainOperator(in, op, a, b);
+  return applyOperator(in, op, a, b);
 }
 
 Value arrayElement(Interpreter& in, const ExprNode& node, const std::vector<Value>& args) {
@@ -244,6 +235,21 @@ Value evaluateVariable(Interpreter& in, const ExprNode& node) {
 }
 
 }  // namespace
+
+Value applyOperator(Interpreter& in, OpCode op, const Value& a, const Value& b) {
+  // Plain numbers: the common case goes straight to the arithmetic.
+  if (a.kind == ValueKind::Number && b.kind == ValueKind::Number) return plainOperator(in, op, a, b);
+  // A text with a non-text operand is a type mismatch before any exact arithmetic.
+  if (op == OpCode::Concat || (op == OpCode::Add && a.isNumber() != b.isNumber()))
+    return plainOperator(in, op, a, b);
+  Value result;
+  if (a.isComplex() || b.isComplex()) {
+    if (complexOperator(op, a, b, result)) return result;
+  } else if (a.isRational() || b.isRational()) {
+    if (rationalOperator(op, a, b, result)) return result;
+  }
+  return plainOperator(in, op, a, b);
+}
 
 Value evaluate(Interpreter& in, const ExprNode* node) {
   if (!node) return Value::ofNumber(0);

@@ -17,5 +17,8 @@ double evaluateNumber(Interpreter& in, const ExprNode* node);
 // floor() of the number as a 64-bit integer, clamped (NaN gives 0).
 int64_t evaluateWhole(Interpreter& in, const ExprNode* node);
 int64_t floorToInt64(double x);
+// One binary operator applied to two values, exactly as an expression would
+// (compound assignment uses it so that x op= v stores what x = x op v would).
+Value applyOperator(Interpreter& in, OpCode op, const Value& a, const Value& b);
 
 }  // namespace tarvik

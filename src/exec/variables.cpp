@@ -58,6 +58,12 @@ void VariableTable::storeText(int32_t slot, std::string text) {
   values_[slot] = Value::ofText(std::move(text));
 }
 
+const std::string& VariableTable::typeNameOf(std::string_view name) const {
+  static const std::string none;
+  auto group = groupByLowerName_.find(lowerCase(name));
+  return group == groupByLowerName_.end() ? none : groups_[group->second].typeName;
+}
+
 void VariableTable::clear() {
   for (Value& v : values_) v = Value::ofText("");
   for (Group& g : groups_) g = Group{};

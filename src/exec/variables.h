@@ -26,6 +26,9 @@ class VariableTable {
   }
   // The record type of a record variable ("" for any other variable).
   const std::string& typeName(int32_t slot) const { return groups_[groupOf_[slot]].typeName; }
+  // The record type under a name found at run time (a text that may name a
+  // record variable); "" when no variable of that name has one. Makes no slot.
+  const std::string& typeNameOf(std::string_view name) const;
   void declareString(int32_t slot) { groups_[groupOf_[slot]].declaredString = true; }
   void setTypeName(int32_t slot, std::string type) { groups_[groupOf_[slot]].typeName = std::move(type); }
 

@@ -1,0 +1,211 @@
+// SUB and FUNCTION calls, RETURN and EXIT inside procedures, LOCAL, and
+// DIM AS (typed scalars and records).
+#include "exec/procedures.h"
+
+#include <string>
+#include <utility>
+
+#include "eval/convert.h"
+#include "eval/evaluator.h"
+#include "exec/executor.h"
+#include "exec/handlers.h"
+#include "exec/interpreter.h"
+
+namespace tarvik {
+
+namespace {
+
+constexpr size_t kMaxCallDepth = 255;
+
+bool endsInDollar(const std::string& name) { return !name.empty() && name.back() == '$'; }
+
+// The value a name starts with when it is made local without an argument.
+Value emptyValueFor(const std::string& name) {
+  return endsInDollar(name) ? Value::ofText("") : Value::ofNumber(0);
+}
+
+// Saves the variable's value in the innermost frame (once per call) and sets it.
+void makeLocal(Interpreter& in, int32_t slot, Value value) {
+  CallFrame& frame = in.frames.back();
+  bool saved = false;
+  for (const SavedVariable& entry : frame.saved) {
+    if (entry.slot == slot) {
+      saved = true;
+      break;
+    }
+  }
+  if (!saved) frame.saved.push_back(SavedVariable{slot, in.vars.raw(slot)});
+  in.vars.store(slot, std::move(value));
+}
+
+// A text argument that names a record variable makes the parameter a record
+// of the same type holding copies of the fields.
+void bindRecordParameter(Interpreter& in, const ProcParam& param, const std::string& argument) {
+  std::string type = in.vars.typeNameOf(argument);
+  if (type.empty()) return;
+  int index = in.program->findType(type);
+  in.vars.setTypeName(param.name.slot, type);
+  if (index < 0) return;
+  for (const TypeField& field : in.program->types[index].fields) {
+    int32_t from = in.vars.slotFor(argument + "." + field.name);
+    int32_t to = in.vars.slotFor(param.name.name + "." + field.name);
+    makeLocal(in, to, in.vars.raw(from));
+  }
+}
+
+// The FUNCTION result read from its result variable.
+Value functionResult(Interpreter& in, const ProcDef& proc) {
+  int32_t slot = proc.resultSlot;
+  if (endsInDollar(proc.displayName)) return Value::ofText(in.vars.read(slot).text);
+  // A name declared AS STRING holds text; a result without "$" is read as a number.
+  if (in.vars.isString(slot)) return textToValue(in.vars.read(slot).text);
+  return in.vars.read(slot);
+}
+
+template <typename Entry>
+void truncate(std::vector<Entry>& stack, size_t base) {
+  if (stack.size() > base) stack.resize(base);
+}
+
+// Ends the call: its loop, FOR, SELECT and GOSUB entries are dropped however
+// it ended, and the names it made local get their values back.
+void leaveCall(Interpreter& in, int64_t savedPc, const Program* savedBody) {
+  CallFrame& frame = in.frames.back();
+  truncate(in.forStack, frame.forBase);
+  truncate(in.loopStack, frame.loopBase);
+  truncate(in.selectStack, frame.selectBase);
+  truncate(in.gosubStack, frame.gosubBase);
+  in.pc = savedPc;
+  in.currentBody = savedBody;
+  // A stop inside a procedure ends only the call; a halt ends everything.
+  if (!in.haltRequested) {
+    in.stopRequested = false;
+    in.leaveBody = false;
+  }
+  for (auto entry = frame.saved.rbegin(); entry != frame.saved.rend(); ++entry)
+    in.vars.restore(entry->slot, std::move(entry->value));
+  in.frames.pop_back();
+}
+
+}  // namespace
+
+Value callProcedure(Interpreter& in, int procIndex, std::vector<Value>& args) {
+  if (in.frames.size() >= kMaxCallDepth) {
+    in.runtimeError("Runtime error: Stack overflow (max recursion depth 255)");
+    return Value::ofNumber(0);
+  }
+  const ProcDef& proc = in.program->procs[procIndex];
+  CallFrame frame;
+  frame.procIndex = procIndex;
+  frame.forBase = in.forStack.size();
+  frame.loopBase = in.loopStack.size();
+  frame.selectBase = in.selectStack.size();
+  frame.gosubBase = in.gosubStack.size();
+  in.frames.push_back(std::move(frame));
+
+  if (proc.isFunction) makeLocal(in, proc.resultSlot, emptyValueFor(proc.displayName));
+  bool recordsExist = !in.program->types.empty();
+  for (size_t i = 0; i < proc.params.size(); ++i) {
+    const ProcParam& param = proc.params[i];
+    if (i >= args.size()) {
+      makeLocal(in, param.name.slot, emptyValueFor(param.name.name));
+      continue;
+    }
+    // Arguments are passed by value, BYREF or not.
+    if (recordsExist && args[i].isText() && !args[i].text.empty())
+      bindRecordParameter(in, param, args[i].text);
+    makeLocal(in, param.name.slot, args[i]);
+  }
+
+  int64_t savedPc = in.pc;
+  const Program* savedBody = in.currentBody;
+  in.pc = 0;
+  in.currentBody = &proc.body;
+  runBody(in, proc.body);
+
+  Value result = proc.isFunction ? functionResult(in, proc) : Value::ofNumber(0);
+  leaveCall(in, savedPc, savedBody);
+  return result;
+}
+
+bool execCall(Interpreter& in, const CallStmt& s) {
+  if (s.procIndex < 0) {
+    in.runtimeError("Runtime error: Undefined SUB: " + s.procName);
+    return true;
+  }
+  std::vector<Value> args;
+  args.reserve(s.args.size());
+  for (const ExprPtr& arg : s.args) args.push_back(evaluate(in, arg.get()));
+  callProcedure(in, s.procIndex, args);
+  return in.leaveBody;
+}
+
+bool execProcReturn(Interpreter& in, const ArgStmt& s) {
+  const ProcDef& proc = in.program->procs[in.frames.back().procIndex];
+  if (proc.isFunction && s.arg) {
+    Value v = evaluate(in, s.arg.get());
+    in.vars.store(proc.resultSlot, std::move(v));
+  }
+  in.frames.back().returned = true;
+  in.leaveBody = true;
+  return true;
+}
+
+bool execExitProc(Interpreter& in) {
+  if (in.frames.empty()) {
+    in.runtimeError("Runtime error: EXIT SUB/FUNCTION outside procedure");
+    return true;
+  }
+  in.frames.back().returned = true;
+  in.leaveBody = true;
+  return true;
+}
+
+bool execLocal(Interpreter& in, const LocalStmt& s) {
+  if (in.frames.empty()) {
+    in.runtimeError("Runtime error: LOCAL can only be used inside SUB or FUNCTION");
+    return true;
+  }
+  for (const NameRef& name : s.names) makeLocal(in, name.slot, emptyValueFor(name.name));
+  return false;
+}
+
+bool execDimAs(Interpreter& in, const DimAsStmt& s) {
+  const NameRef& target = s.target;
+  if (s.isPrimitive) {
+    if (s.typeName == "string") {
+      in.vars.storeText(target.slot, "");
+      in.vars.declareString(target.slot);
+    } else {
+      in.vars.store(target.slot, Value::ofNumber(0));
+    }
+    return false;
+  }
+  int index = in.program ? in.program->findType(s.typeName) : -1;
+  if (index < 0) {
+    in.runtimeError("Runtime error: Unknown TYPE: " + s.typeName);
+    return true;
+  }
+  in.vars.setTypeName(target.slot, s.typeName);
+  const TypeDef& type = in.program->types[index];
+  if (!s.isArray) {
+    for (const TypeField& field : type.fields) {
+      int32_t slot = in.vars.slotFor(target.name + "." + field.name);
+      if (field.isString)
+        in.vars.storeText(slot, field.defaultText);
+      else
+        in.vars.store(slot, textToValue(field.defaultText));
+    }
+    return false;
+  }
+  int64_t low = s.low1 ? evaluateWhole(in, s.low1.get()) : 0;
+  int64_t high = evaluateWhole(in, s.high1.get());
+  // A failing creation reports itself and the other fields are still made.
+  for (const TypeField& field : type.fields) {
+    std::string name = target.name + "." + field.name;
+    in.arrays.dimArray(in.arrays.idFor(name), name, 1, low, high, 0, 0);
+  }
+  return false;
+}
+
+}  // namespace tarvik
