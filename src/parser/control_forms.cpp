@@ -8,11 +8,6 @@ namespace tarvik {
 
 namespace {
 
-template <typename T>
-StmtPtr done(std::unique_ptr<T> stmt) {
-  return StmtPtr(stmt.release());
-}
-
 StmtPtr simple(Parser& p, StmtKind kind, int words = 1) {
   p.position += words;
   return std::make_unique<SimpleStmt>(kind);
@@ -64,7 +59,7 @@ StmtPtr parsePrint(Parser& p) {
     if (!stmt->items.empty()) stmt->items.back().separator = separator;
     stmt->endsWithSeparator = true;
   }
-  return done(std::move(stmt));
+  return stmt;
 }
 
 StmtPtr parseInput(Parser& p, bool isLine) {
@@ -107,7 +102,7 @@ StmtPtr parseInput(Parser& p, bool isLine) {
     bool more = p.acceptKind(TokenKind::Comma);
     if (!more || stmt->isLineInput) break;  // LINE INPUT takes one variable
   }
-  return done(std::move(stmt));
+  return stmt;
 }
 
 // ---------------------------------------------------------------- jumps and commands
@@ -123,7 +118,7 @@ StmtPtr parseJump(Parser& p, StmtKind kind) {
   auto stmt = std::make_unique<GotoStmt>(kind);
   stmt->label = trimSpaces(t.text);
   p.advance();
-  return done(std::move(stmt));
+  return stmt;
 }
 
 // RETURN, SYSTEM, SLEEP and ALERT; only ALERT always reads its operand.
@@ -131,14 +126,14 @@ StmtPtr parseOptionalArg(Parser& p, StmtKind kind, bool always) {
   p.advance();
   auto stmt = std::make_unique<ArgStmt>(kind);
   if (always || !p.atStatementEnd()) stmt->arg = parseExpression(p);
-  return done(std::move(stmt));
+  return stmt;
 }
 
 StmtPtr parseLevels(Parser& p, StmtKind kind) {
   p.advance();
   auto stmt = std::make_unique<LevelStmt>(kind);
   if (!p.atStatementEnd()) stmt->levels = parseExpression(p);
-  return done(std::move(stmt));
+  return stmt;
 }
 
 StmtPtr parseExit(Parser& p) {
@@ -147,7 +142,7 @@ StmtPtr parseExit(Parser& p) {
     auto stmt = std::make_unique<ExitProcStmt>();
     stmt->isFunction = isWord(next, "function");
     p.position += 2;
-    return done(std::move(stmt));
+    return stmt;
   }
   if (isWord(next, "for") || isWord(next, "while") || isWord(next, "do")) {
     p.position += 2;
@@ -181,7 +176,7 @@ StmtPtr parseIf(Parser& p) {
     return nullptr;
   }
   const Token& t = p.peek();
-  if (t.kind == TokenKind::Newline || t.kind == TokenKind::EndOfInput) return done(std::move(stmt));
+  if (t.kind == TokenKind::Newline || t.kind == TokenKind::EndOfInput) return stmt;
   if (t.kind == TokenKind::Number ||
       (isLabelWord(p, t) && (isStatementEnd(p.peek(1)) || isWord(p.peek(1), "else")))) {
     stmt->thenLabel = t.text;
@@ -200,7 +195,7 @@ StmtPtr parseIf(Parser& p) {
       stmt->elsePart = parseStatementList(p);
     }
   }
-  return done(std::move(stmt));
+  return stmt;
 }
 
 StmtPtr parseElseIf(Parser& p) {
@@ -211,7 +206,7 @@ StmtPtr parseElseIf(Parser& p) {
     p.message("Expected THEN after ELSEIF");
     return nullptr;
   }
-  return done(std::move(stmt));
+  return stmt;
 }
 
 StmtPtr parseCase(Parser& p) {
@@ -219,7 +214,7 @@ StmtPtr parseCase(Parser& p) {
   auto stmt = std::make_unique<CaseStmt>();
   if (p.acceptWord("else")) {
     stmt->isElse = true;
-    return done(std::move(stmt));
+    return stmt;
   }
   while (true) {
     CaseItem item;
@@ -248,7 +243,7 @@ StmtPtr parseCase(Parser& p) {
     stmt->items.push_back(std::move(item));
     if (!p.acceptKind(TokenKind::Comma) || stmt->items.size() == 16) break;
   }
-  return done(std::move(stmt));
+  return stmt;
 }
 
 // ---------------------------------------------------------------- loops
@@ -271,7 +266,7 @@ StmtPtr parseFor(Parser& p) {
     stmt->array.name = p.peek().text;
     p.advance();
     if (p.acceptKind(TokenKind::LParen)) p.expect(TokenKind::RParen);
-    return done(std::move(stmt));
+    return stmt;
   }
   auto stmt = std::make_unique<ForStmt>();
   stmt->variable.name = variable;
@@ -289,7 +284,7 @@ StmtPtr parseFor(Parser& p) {
     stmt->step->kind = ExprKind::Number;
     stmt->step->number = 1;
   }
-  return done(std::move(stmt));
+  return stmt;
 }
 
 StmtPtr parseNext(Parser& p) {
@@ -311,7 +306,7 @@ StmtPtr parseLoopEnd(Parser& p) {
     stmt->condForm = 2;
     stmt->condition = parseExpression(p);
   }
-  return done(std::move(stmt));
+  return stmt;
 }
 
 // ---------------------------------------------------------------- files
@@ -338,7 +333,7 @@ StmtPtr parseOpen(Parser& p) {
   }
   p.acceptKind(TokenKind::Hash);
   stmt->channel = parseExpression(p);
-  return done(std::move(stmt));
+  return stmt;
 }
 
 StmtPtr parseClose(Parser& p) {
@@ -351,7 +346,7 @@ StmtPtr parseClose(Parser& p) {
       if (!p.acceptKind(TokenKind::Comma)) break;
     }
   }
-  return done(std::move(stmt));
+  return stmt;
 }
 
 StmtPtr parseFileOp(Parser& p, const std::string& keyword) {
@@ -375,7 +370,7 @@ StmtPtr parseFileOp(Parser& p, const std::string& keyword) {
     }
     stmt->arg2 = parseExpression(p);
   }
-  return done(std::move(stmt));
+  return stmt;
 }
 
 // ---------------------------------------------------------------- console and sound
@@ -388,7 +383,7 @@ StmtPtr parseLocate(Parser& p) {
   p.expect(TokenKind::Comma);
   stmt->arg2 = parseExpression(p);
   if (paren) p.expect(TokenKind::RParen);
-  return done(std::move(stmt));
+  return stmt;
 }
 
 // COLOR, SOUND and PLAYSOUND: two operands, the second one optional unless required.
@@ -402,7 +397,7 @@ StmtPtr parseTwoArgs(Parser& p, StmtKind kind, bool secondRequired) {
   } else if (p.acceptKind(TokenKind::Comma)) {
     stmt->arg2 = parseExpression(p);
   }
-  return done(std::move(stmt));
+  return stmt;
 }
 
 StmtPtr parseMatPrint(Parser& p) {
@@ -416,7 +411,7 @@ StmtPtr parseMatPrint(Parser& p) {
   p.advance();
   if (p.acceptKind(TokenKind::LParen)) p.expect(TokenKind::RParen);
   if (p.acceptKind(TokenKind::Comma)) stmt->format = parseExpression(p);
-  return done(std::move(stmt));
+  return stmt;
 }
 
 }  // namespace
@@ -446,7 +441,7 @@ StmtPtr parseControlForm(Parser& p, const std::string& keyword, bool& handled) {
     p.position += 2;
     auto stmt = std::make_unique<SelectCaseStmt>();
     stmt->selector = parseExpression(p);
-    return done(std::move(stmt));
+    return stmt;
   }
   if (k == "case") return parseCase(p);
   if (k == "endselect" || k == "endsel") return simple(p, StmtKind::EndSelect);
@@ -456,7 +451,7 @@ StmtPtr parseControlForm(Parser& p, const std::string& keyword, bool& handled) {
     p.advance();
     auto stmt = std::make_unique<WhileStmt>();
     stmt->condition = parseExpression(p);
-    return done(std::move(stmt));
+    return stmt;
   }
   if (k == "wend") {
     p.advance();
