@@ -342,6 +342,7 @@ bool execStop(Interpreter& in) {
 bool execSystem(Interpreter& in, const ArgStmt& s) {
   int64_t code = s.arg ? evaluateWhole(in, s.arg.get()) : 0;
   in.systemExit = true;
+  in.channels.CloseAllChannels();
   in.halt(static_cast<int>(code));
   return true;
 }
@@ -350,6 +351,7 @@ bool execClear(Interpreter& in) {
   in.vars.clear();
   in.arrays.clear();
   in.dicts.clear();
+  in.channels.CloseAllChannels();
   return false;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "devices/console.h"
+#include "devices/file_channels.h"
 #include "eval/random.h"
 #include "eval/value.h"
 #include "exec/variables.h"
@@ -69,6 +70,7 @@ class Interpreter {
   VariableTable vars;
   ArrayStore arrays;
   DictStore dicts;
+  FileChannelTable channels;
   Random rng;
   std::vector<Value> dataPool;
   int64_t dataPos = 0;

@@ -34,6 +34,7 @@ int runScript(std::string_view source, Console& console, bool batchMode, ScriptO
     resolveProgram(in, program);
     buildDataPool(in, program);
     runProgram(in, program.main);
+    in.channels.CloseAllChannels();
     if (in.haltRequested) {
       status = in.exitCode;
       if (outcome) outcome->systemExit = in.systemExit;
