@@ -1,5 +1,6 @@
 #pragma once
 // Built-in functions, found by lower-cased name once before the run.
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -15,7 +16,7 @@ class Interpreter;
 // array or dictionary name).
 struct BuiltinArgs {
   const ExprNode& node;
-  std::vector<Value>& values;
+  std::span<Value> values;
   size_t count() const { return values.size(); }
   bool has(size_t i) const { return i < values.size(); }
   // The name of a collection: a plain variable's name as written, else the text.

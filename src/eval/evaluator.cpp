@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <span>
 
 #include "eval/builtins.h"
 #include "eval/constants.h"
@@ -170,7 +171,7 @@ Value evaluateOperator(Interpreter& in, const ExprNode& node) {
   return applyOperator(in, op, a, b);
 }
 
-Value arrayElement(Interpreter& in, const ExprNode& node, const std::vector<Value>& args) {
+Value arrayElement(Interpreter& in, const ExprNode& node, std::span<const Value> args) {
   ArrayEntry* array = in.arrays.find(node.slot);
   if (!array) {
     in.message("Unknown function or array: " + node.text);
@@ -201,19 +202,27 @@ Value arrayElement(Interpreter& in, const ExprNode& node, const std::vector<Valu
 }
 
 Value evaluateCall(Interpreter& in, const ExprNode& node) {
-  // Every argument is evaluated exactly once, left to right.
-  std::vector<Value> args;
-  args.reserve(node.args.size());
-  for (const ExprPtr& arg : node.args) args.push_back(evaluate(in, arg.get()));
+  // Every argument is evaluated exactly once, left to right, onto the
+  // interpreter's argument stack.
+  const size_t base = in.argStack.size();
+  for (const ExprPtr& arg : node.args) {
+    Value v = evaluate(in, arg.get());
+    in.argStack.push_back(std::move(v));
+  }
+  std::span<Value> args(in.argStack.data() + base, node.args.size());
+  Value result;
   switch (node.binding) {
     case Binding::Builtin: {
       BuiltinArgs call{node, args};
-      return builtinFunction(node.slot)(in, call);
+      result = builtinFunction(node.slot)(in, call);
+      break;
     }
-    case Binding::UserFunction: return callProcedure(in, node.slot, args);
-    case Binding::Array: return arrayElement(in, node, args);
-    default: in.message("Unknown function or array: " + node.text); return Value::ofNumber(0);
+    case Binding::UserFunction: result = callProcedure(in, node.slot, args); break;
+    case Binding::Array: result = arrayElement(in, node, args); break;
+    default: in.message("Unknown function or array: " + node.text); break;
   }
+  in.argStack.resize(base);
+  return result;
 }
 
 Value evaluateVariable(Interpreter& in, const ExprNode& node) {
@@ -226,8 +235,7 @@ Value evaluateVariable(Interpreter& in, const ExprNode& node) {
     case Binding::Constant: return constantValue(node.slot);
     case Binding::Builtin: {
       // DATE$, TIME$, TIMER and RND also work without parentheses.
-      std::vector<Value> none;
-      BuiltinArgs call{node, none};
+      BuiltinArgs call{node, std::span<Value>()};
       return builtinFunction(node.slot)(in, call);
     }
     default: return Value::ofNumber(0);

@@ -54,9 +54,9 @@ struct SavedVariable {
 // it ends.
 struct CallFrame {
   int32_t procIndex = -1;
-  std::vector<SavedVariable> saved;
   bool returned = false;
   size_t forBase = 0, loopBase = 0, selectBase = 0, gosubBase = 0;
+  size_t savedBase = 0;  // the call's entries in savedLocals start here
 };
 
 class Interpreter {
@@ -85,6 +85,10 @@ class Interpreter {
   std::vector<ForEntry> forStack;
   std::vector<SelectEntry> selectStack;
   std::vector<CallFrame> frames;  // callDepth is frames.size()
+  // The values of the names the active calls made local, innermost call last.
+  std::vector<SavedVariable> savedLocals;
+  // Evaluated call arguments, innermost call last (no allocation per call).
+  std::vector<Value> argStack;
 
   bool stopRequested = false;  // END, STOP or a runtime error: the running body ends
   bool haltRequested = false;  // SYSTEM or exhausted input: the whole run ends

@@ -26,15 +26,15 @@ Value emptyValueFor(const std::string& name) {
 
 // Saves the variable's value in the innermost frame (once per call) and sets it.
 void makeLocal(Interpreter& in, int32_t slot, Value value) {
-  CallFrame& frame = in.frames.back();
+  const CallFrame& frame = in.frames.back();
   bool saved = false;
-  for (const SavedVariable& entry : frame.saved) {
-    if (entry.slot == slot) {
+  for (size_t i = frame.savedBase; i < in.savedLocals.size(); ++i) {
+    if (in.savedLocals[i].slot == slot) {
       saved = true;
       break;
     }
   }
-  if (!saved) frame.saved.push_back(SavedVariable{slot, in.vars.raw(slot)});
+  if (!saved) in.savedLocals.push_back(SavedVariable{slot, in.vars.raw(slot)});
   in.vars.store(slot, std::move(value));
 }
 
@@ -82,14 +82,17 @@ void leaveCall(Interpreter& in, int64_t savedPc, const Program* savedBody) {
     in.stopRequested = false;
     in.leaveBody = false;
   }
-  for (auto entry = frame.saved.rbegin(); entry != frame.saved.rend(); ++entry)
-    in.vars.restore(entry->slot, std::move(entry->value));
+  while (in.savedLocals.size() > frame.savedBase) {
+    SavedVariable& entry = in.savedLocals.back();
+    in.vars.restore(entry.slot, std::move(entry.value));
+    in.savedLocals.pop_back();
+  }
   in.frames.pop_back();
 }
 
 }  // namespace
 
-Value callProcedure(Interpreter& in, int procIndex, std::vector<Value>& args) {
+Value callProcedure(Interpreter& in, int procIndex, std::span<Value> args) {
   if (in.frames.size() >= kMaxCallDepth) {
     in.runtimeError("Runtime error: Stack overflow (max recursion depth 255)");
     return Value::ofNumber(0);
@@ -101,7 +104,8 @@ Value callProcedure(Interpreter& in, int procIndex, std::vector<Value>& args) {
   frame.loopBase = in.loopStack.size();
   frame.selectBase = in.selectStack.size();
   frame.gosubBase = in.gosubStack.size();
-  in.frames.push_back(std::move(frame));
+  frame.savedBase = in.savedLocals.size();
+  in.frames.push_back(frame);
 
   if (proc.isFunction) makeLocal(in, proc.resultSlot, emptyValueFor(proc.displayName));
   bool recordsExist = !in.program->types.empty();

@@ -1,6 +1,6 @@
 #pragma once
 // SUB and FUNCTION calls, LOCAL, RETURN/EXIT inside procedures, DIM AS.
-#include <vector>
+#include <span>
 
 #include "eval/value.h"
 #include "parser/ast.h"
@@ -10,6 +10,6 @@ namespace tarvik {
 class Interpreter;
 
 // Runs one call; a FUNCTION gives its result, a SUB the number 0.
-Value callProcedure(Interpreter& in, int procIndex, std::vector<Value>& args);
+Value callProcedure(Interpreter& in, int procIndex, std::span<Value> args);
 
 }  // namespace tarvik
