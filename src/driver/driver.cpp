@@ -2,6 +2,7 @@
 
 #include "devices/terminal_console.h"
 #include "driver/loader.h"
+#include "storage/text.h"
 
 namespace tarvik {
 namespace {
@@ -15,20 +16,6 @@ constexpr int kLightRed = 12;
 // The driver's colour changes keep whatever background the console has.
 void setForeground(Console& console, int fg) { console.SetColors(fg, 0, false, true); }
 
-std::string trimSpaces(const std::string& s) {
-  size_t start = s.find_first_not_of(' ');
-  if (start == std::string::npos) return {};
-  size_t end = s.find_last_not_of(' ');
-  return s.substr(start, end - start + 1);
-}
-
-std::string lowerCased(std::string s) {
-  for (char& c : s) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return s;
-}
-
 struct CommandLine {
   bool batchMode = false;
   std::string scriptPath;
@@ -41,7 +28,7 @@ CommandLine scanArguments(const std::vector<std::string>& args) {
   for (const std::string& raw : args) {
     if (raw.empty()) break;
     std::string arg = trimSpaces(raw);
-    std::string lowered = lowerCased(arg);
+    std::string lowered = toLower(arg);
     if (lowered == "--batch" || lowered == "-b") {
       cl.batchMode = true;
     } else if (!arg.empty() && arg[0] != '-' && cl.scriptPath.empty()) {
@@ -73,7 +60,7 @@ int loadAndRun(const CommandLine& cl, Console& console, ScriptOutcome& outcome) 
   if (!cl.batchMode) printBanner(console, cl.scriptPath);
 
   ImportList imports;
-  imports.add(lowerCased(cl.scriptPath));
+  imports.add(toLower(cl.scriptPath));
   std::string expanded = expandImports(source, dirPart(cl.scriptPath), imports, console);
 
   int status = runScript(expanded, console, cl.batchMode, &outcome);

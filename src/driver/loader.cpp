@@ -2,36 +2,21 @@
 
 #include <cstdio>
 #include <memory>
+#include "storage/text.h"
 
 namespace tarvik {
 namespace {
 
-std::string lowerCased(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
-
-// Trimming removes spaces only; a tab is kept.
-std::string_view trimSpaces(std::string_view s) {
-  size_t start = s.find_first_not_of(' ');
-  if (start == std::string_view::npos) return {};
-  size_t end = s.find_last_not_of(' ');
-  return s.substr(start, end - start + 1);
-}
-
 // The quoted file specification of an import line, with its quotes, or an
-// empty view when the line is not a well-formed import.
-std::string_view importSpec(std::string_view line) {
-  std::string_view trimmed = trimSpaces(line);
-  if (trimmed.size() < 6 || lowerCased(trimmed.substr(0, 6)) != "import") return {};
+// empty text when the line is not a well-formed import.
+std::string importSpec(std::string_view line) {
+  std::string trimmed = trimSpaces(line);
+  if (trimmed.size() < 6 || toLower(trimmed.substr(0, 6)) != "import") return {};
   if (trimmed.size() > 6) {
     char seventh = trimmed[6];
     if (seventh != ' ' && seventh != '\t' && seventh != '"') return {};
   }
-  std::string_view spec = trimSpaces(trimmed.substr(6));
+  std::string spec = trimSpaces(std::string_view(trimmed).substr(6));
   if (spec.size() < 2 || spec.front() != '"' || spec.back() != '"') return {};
   return spec;
 }
@@ -82,18 +67,18 @@ std::string expandImports(std::string_view text, const std::string& baseDir, Imp
     lineStart = lineEnd + 1;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
 
-    std::string_view spec = importSpec(line);
+    std::string spec = importSpec(line);
     if (spec.empty()) {
       result.append(line);
       result.push_back('\n');
       continue;
     }
 
-    std::string_view name = spec.substr(1, spec.size() - 2);
-    bool absolute = name.find(':') != std::string_view::npos ||
+    std::string name = spec.substr(1, spec.size() - 2);
+    bool absolute = name.find(':') != std::string::npos ||
                     (!name.empty() && (name.front() == '/' || name.front() == '\\'));
-    std::string path = absolute ? std::string(name) : baseDir + std::string(name);
-    std::string key = lowerCased(path);
+    std::string path = absolute ? name : baseDir + name;
+    std::string key = toLower(path);
     if (imports.contains(key)) continue;  // already included: vanishes silently
     imports.add(std::move(key));
 

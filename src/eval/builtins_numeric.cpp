@@ -166,10 +166,7 @@ Value fnRnd(Interpreter& in, BuiltinArgs& args) {
   if (args.has(0)) {
     double x = numberArg(args, 0);
     if (x == -1) {
-      double t = in.console.TimerSeconds();
-      uint64_t bits;
-      std::memcpy(&bits, &t, sizeof bits);
-      in.rng.seed(static_cast<uint32_t>(bits ^ (bits >> 32)));
+      in.rng.seed(Random::clockSeed(in.console.TimerSeconds()));
     } else if (x < 0) {
       in.rng.seed(static_cast<uint32_t>(static_cast<uint64_t>(truncToInt64(x))));
     }

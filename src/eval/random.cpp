@@ -1,5 +1,7 @@
 #include "eval/random.h"
 
+#include <cstring>
+
 namespace tarvik {
 
 namespace {
@@ -30,6 +32,12 @@ uint32_t Random::next32() {
   y ^= (y << 15) & 0xefc60000u;
   y ^= y >> 18;
   return y;
+}
+
+uint32_t Random::clockSeed(double timerSeconds) {
+  uint64_t bits;
+  std::memcpy(&bits, &timerSeconds, sizeof bits);
+  return static_cast<uint32_t>(bits ^ (bits >> 32));
 }
 
 }  // namespace tarvik

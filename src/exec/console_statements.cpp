@@ -12,22 +12,13 @@
 #include "numeric/complex.h"
 #include "numeric/print_using.h"
 #include "numeric/rational.h"
+#include "storage/text.h"
 
 namespace tarvik {
 
 namespace {
 
 enum Colour { kCyan = 3, kRed = 4, kWhite = 7, kLightGreen = 10, kLightCyan = 11, kLightRed = 12, kLightMagenta = 13, kYellow = 14 };
-
-std::string lowerTrimmed(const std::string& s) {
-  size_t b = s.find_first_not_of(' ');
-  if (b == std::string::npos) return "";
-  size_t e = s.find_last_not_of(' ');
-  std::string out = s.substr(b, e - b + 1);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
 
 // A colour argument: a number's low 4 bits, or a colour name (7 when unknown).
 int colourArgument(const Value& v) {
@@ -36,7 +27,7 @@ int colourArgument(const Value& v) {
                                       "magenta", "brown",   "white",      "darkgray",  "lightblue",
                                       "lightgreen", "lightcyan", "lightred", "lightmagenta", "yellow",
                                       "brightwhite"};
-  std::string name = lowerTrimmed(v.text);
+  std::string name = nameKey(v.text);
   if (name == "gray") return 7;
   for (int i = 0; i < 16; ++i)
     if (name == names[i]) return i;
@@ -239,15 +230,14 @@ bool execAlert(Interpreter& in, const ArgStmt& s) {
 
 bool execPlaySound(Interpreter& in, const TwoArgStmt& s) {
   std::string path = evaluate(in, s.arg1.get()).text;
-  size_t b = path.find_first_not_of(' ');
-  path = b == std::string::npos ? "" : path.substr(b, path.find_last_not_of(' ') - b + 1);
-  std::string mode = s.arg2 ? lowerTrimmed(evaluate(in, s.arg2.get()).text) : "sync";
+  path = trimSpaces(path);
+  std::string mode = s.arg2 ? nameKey(evaluate(in, s.arg2.get()).text) : "sync";
   if (path.empty()) {
     in.console.PlayWave(nullptr, WaveMode::Sync);
     in.console.MediaCommand("close t_snd");
     return false;
   }
-  std::string ext = lowerTrimmed(path.size() >= 4 ? path.substr(path.size() - 4) : path);
+  std::string ext = nameKey(path.size() >= 4 ? path.substr(path.size() - 4) : path);
   if (ext == ".wav") {
     WaveMode waveMode = mode == "async" ? WaveMode::Async : mode == "loop" ? WaveMode::Loop : WaveMode::Sync;
     in.console.PlayWave(&path, waveMode);

@@ -3,17 +3,11 @@
 #include "eval/builtins.h"
 #include "eval/constants.h"
 #include "exec/interpreter.h"
+#include "storage/text.h"
 
 namespace tarvik {
 
 namespace {
-
-std::string lowerCase(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
 
 class Resolver {
  public:
@@ -42,7 +36,7 @@ class Resolver {
 
  private:
   void bindVariable(ExprNode& node) {
-    std::string lower = lowerCase(node.text);
+    std::string lower = toLower(node.text);
     int constant = findConstant(lower);
     if (constant >= 0) {
       node.binding = Binding::Constant;

@@ -16,8 +16,9 @@ int runScript(std::string_view source, Console& console, bool batchMode, ScriptO
   console.SetColors(7, 0, false, false);
   Interpreter in(console, batchMode);
   setMessageSink([&console](std::string_view line) { console.WriteText(line, true); });
-  // Each run gets a different random sequence.
-  in.rng.seed(static_cast<uint32_t>(static_cast<int64_t>(console.TimerSeconds())));
+  // Each run gets a different random sequence: the whole clock reading seeds
+  // the generator, so two runs in the same second differ too.
+  in.rng.seed(Random::clockSeed(console.TimerSeconds()));
 
   std::vector<Token> tokens = tokenize(source);
   ParsedProgram program = parseProgram(tokens, console);

@@ -1,23 +1,18 @@
 #include "exec/variables.h"
 
 #include "eval/convert.h"
+#include "storage/text.h"
 
 namespace tarvik {
 
 namespace {
-std::string lowerCase(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
 }  // namespace
 
 int32_t VariableTable::slotFor(std::string_view name) {
   auto found = slotByName_.find(std::string(name));
   if (found != slotByName_.end()) return found->second;
   int32_t slot = static_cast<int32_t>(values_.size());
-  std::string lower = lowerCase(name);
+  std::string lower = toLower(name);
   auto group = groupByLowerName_.find(lower);
   int32_t groupIndex;
   if (group == groupByLowerName_.end()) {
@@ -60,7 +55,7 @@ void VariableTable::storeText(int32_t slot, std::string text) {
 
 const std::string& VariableTable::typeNameOf(std::string_view name) const {
   static const std::string none;
-  auto group = groupByLowerName_.find(lowerCase(name));
+  auto group = groupByLowerName_.find(toLower(name));
   return group == groupByLowerName_.end() ? none : groups_[group->second].typeName;
 }
 

@@ -89,25 +89,11 @@ bool isReserved(std::string_view text) {
   return std::binary_search(kReservedWords.begin(), kReservedWords.end(), std::string_view(key));
 }
 
-std::string toLower(std::string_view text) {
-  std::string result(text);
-  for (char& c : result)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return result;
-}
-
 std::string toUpper(std::string_view text) {
   std::string result(text);
   for (char& c : result)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   return result;
-}
-
-std::string trimSpaces(std::string_view text) {
-  size_t begin = text.find_first_not_of(' ');
-  if (begin == std::string_view::npos) return "";
-  size_t end = text.find_last_not_of(' ');
-  return std::string(text.substr(begin, end - begin + 1));
 }
 
 void skipToLineEnd(Parser& p) {

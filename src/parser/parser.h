@@ -8,6 +8,7 @@
 #include "devices/console.h"
 #include "lexer/token.h"
 #include "parser/ast.h"
+#include "storage/text.h"
 
 namespace tarvik {
 
@@ -51,8 +52,6 @@ inline constexpr int kMaxStatementDepth = 256;
 
 // One of the 110 reserved words (trimmed, lower-cased).
 bool isReserved(std::string_view text);
-std::string toLower(std::string_view text);
-std::string trimSpaces(std::string_view text);
 
 // Expression parser: the root of a new tree, or empty when the first primary fails.
 ExprPtr parseExpression(Parser& p);

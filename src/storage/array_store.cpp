@@ -5,6 +5,7 @@
 #include <string>
 
 #include "devices/messages.h"
+#include "storage/text.h"
 
 namespace tarvik {
 
@@ -14,20 +15,6 @@ namespace {
 // script needs, low enough that DIM a(1E12) is refused instead of taking
 // the machine down.
 constexpr int64_t kMaxElements = int64_t{1} << 27;
-
-std::string_view trimSpaces(std::string_view text) {
-  size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  size_t last = text.find_last_not_of(' ');
-  return text.substr(first, last - first + 1);
-}
-
-std::string lookupKey(std::string_view name) {
-  std::string key(trimSpaces(name));
-  for (char& c : key)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return key;
-}
 
 // upper - lower + 1 without overflow, in a wider type.
 __int128 extent(int64_t lower, int64_t upper) {
@@ -69,7 +56,7 @@ void releaseStorage(ArrayEntry& a) {
 }  // namespace
 
 int ArrayStore::idFor(std::string_view name) {
-  std::string key = lookupKey(name);
+  std::string key = nameKey(name);
   auto it = ids_.find(key);
   if (it != ids_.end()) return it->second;
   int id = static_cast<int>(arrays_.size());
@@ -79,13 +66,13 @@ int ArrayStore::idFor(std::string_view name) {
 }
 
 ArrayEntry* ArrayStore::find(std::string_view name) {
-  auto it = ids_.find(lookupKey(name));
+  auto it = ids_.find(nameKey(name));
   return it == ids_.end() ? nullptr : find(it->second);
 }
 
 bool ArrayStore::dimArray(int id, std::string_view name, int64_t dims, int64_t lower1,
                           int64_t upper1, int64_t lower2, int64_t upper2) {
-  std::string_view trimmed = trimSpaces(name);
+  std::string trimmed = trimSpaces(name);
   if (id < 0) id = idFor(trimmed);
   bool isString = !trimmed.empty() && trimmed.back() == '$';
 
@@ -183,7 +170,7 @@ bool ArrayStore::redimArray(int id, std::string_view name, bool preserve, int64_
 
 void ArrayStore::eraseArray(int id, std::string_view name) {
   if (id < 0) {
-    auto it = ids_.find(lookupKey(name));
+    auto it = ids_.find(nameKey(name));
     id = it == ids_.end() ? -1 : it->second;
   }
   ArrayEntry* a = find(id);

@@ -3,17 +3,11 @@
 #include <string>
 
 #include "devices/messages.h"
+#include "storage/text.h"
 
 namespace tarvik {
 
 namespace {
-
-std::string_view trimSpaces(std::string_view text) {
-  size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  size_t last = text.find_last_not_of(' ');
-  return text.substr(first, last - first + 1);
-}
 
 char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -31,7 +25,7 @@ void reportUndefined(std::string_view statement, std::string_view name) {
 }  // namespace
 
 DictStore::Entry* DictStore::findDict(std::string_view name) {
-  std::string_view wanted = trimSpaces(name);
+  std::string wanted = trimSpaces(name);
   for (auto& entry : entries_)
     if (sameName(entry->name, wanted)) return entry.get();
   return nullptr;
@@ -43,7 +37,7 @@ void DictStore::defineDict(std::string_view name) {
     return;
   }
   auto entry = std::make_unique<Entry>();
-  entry->name = std::string(trimSpaces(name));
+  entry->name = trimSpaces(name);
   entries_.push_back(std::move(entry));
 }
 
@@ -85,7 +79,7 @@ bool DictStore::listKeys(std::string_view name, std::string_view arrayName, Arra
     reportUndefined("DKEYS", name);
     return false;
   }
-  std::string_view dest = trimSpaces(arrayName);
+  std::string dest = trimSpaces(arrayName);
   if (dest.empty() || dest.back() != '$') {
     emitMessageLine("Expected destination string array in DKEYS: " + std::string(dest));
     return false;
