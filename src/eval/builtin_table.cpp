@@ -18,6 +18,10 @@ using FamilyList = const std::vector<BuiltinEntry>& (*)();
 constexpr FamilyList kFamilies[] = {
     stringBuiltins,
     numericBuiltins,
+    queryBuiltins,
+    // the matrix functions come between the queries and the fractions
+    rationalBuiltins,
+    complexBuiltins,
 };
 
 struct BuiltinTable {

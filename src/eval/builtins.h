@@ -35,5 +35,8 @@ struct BuiltinEntry {
 };
 const std::vector<BuiltinEntry>& stringBuiltins();
 const std::vector<BuiltinEntry>& numericBuiltins();
+const std::vector<BuiltinEntry>& queryBuiltins();
+const std::vector<BuiltinEntry>& rationalBuiltins();
+const std::vector<BuiltinEntry>& complexBuiltins();
 
 }  // namespace tarvik
