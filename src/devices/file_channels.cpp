@@ -13,6 +13,7 @@
 
 #include "devices/messages.h"
 #include "eval/convert.h"
+#include "storage/text.h"
 
 namespace tarvik {
 
@@ -20,12 +21,6 @@ namespace {
 
 constexpr size_t kBufferSize = 64 * 1024;
 constexpr int64_t kZoneWidth = 14;
-
-std::string trimmedSpaces(std::string_view s) {
-  size_t b = s.find_first_not_of(' ');
-  if (b == std::string_view::npos) return "";
-  return std::string(s.substr(b, s.find_last_not_of(' ') - b + 1));
-}
 
 int64_t fileSize(int fd) {
   struct stat st;
@@ -275,7 +270,7 @@ int64_t FileChannelTable::FreeChannel() {
 }
 
 bool FileChannelTable::FileExists(std::string_view path) {
-  std::string p = trimmedSpaces(path);
+  std::string p = trimSpaces(path);
   if (p.empty()) return false;
   int fd = open(p.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
@@ -286,7 +281,7 @@ bool FileChannelTable::FileExists(std::string_view path) {
 }
 
 bool FileChannelTable::KillFile(std::string_view path, std::string& failure) {
-  std::string p = trimmedSpaces(path);
+  std::string p = trimSpaces(path);
   if (p.empty() || unlink(p.c_str()) != 0) {
     failure = "Cannot delete file (KILL): " + p;
     return false;
@@ -295,8 +290,8 @@ bool FileChannelTable::KillFile(std::string_view path, std::string& failure) {
 }
 
 bool FileChannelTable::RenameFile(std::string_view oldPath, std::string_view newPath, std::string& failure) {
-  std::string from = trimmedSpaces(oldPath);
-  std::string to = trimmedSpaces(newPath);
+  std::string from = trimSpaces(oldPath);
+  std::string to = trimSpaces(newPath);
   // An existing file of the new name is never silently replaced.
   struct stat st;
   bool targetExists = !to.empty() && lstat(to.c_str(), &st) == 0;

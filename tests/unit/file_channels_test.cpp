@@ -3,7 +3,7 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -26,7 +26,7 @@ class FileChannelsTest : public ::testing::Test {
   }
   void TearDown() override {
     setMessageSink(nullptr);
-    std::system(("rm -rf '" + dir_ + "'").c_str());
+    std::filesystem::remove_all(dir_);
   }
   std::string path(const std::string& name) const { return dir_ + "/" + name; }
   std::string bytesOf(const std::string& name) const {
