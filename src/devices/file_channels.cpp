@@ -1,46 +1,305 @@
-// Placeholder channel table: every channel is closed until data files land.
+// The channel table and the buffered file layer below it (plain POSIX calls:
+// every transfer names its file offset, so one descriptor serves reads and
+// writes at any position).
 #include "devices/file_channels.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 
 #include "devices/messages.h"
 #include "eval/convert.h"
+#include "storage/text.h"
 
 namespace tarvik {
 
 namespace {
-void reportClosed(int64_t ch) {
-  if (ch < 1 || ch > 32) emitMessageLine("Bad file number: #" + signPadded(ch));
-  else emitMessageLine("File channel not open: #" + signPadded(ch));
+
+constexpr size_t kBufferSize = 64 * 1024;
+constexpr int64_t kZoneWidth = 14;
+
+int64_t fileSize(int fd) {
+  struct stat st;
+  if (fstat(fd, &st) != 0) return 0;
+  return static_cast<int64_t>(st.st_size);
 }
+
+void writeAll(int fd, const char* data, size_t size, int64_t offset) {
+  while (size > 0) {
+    ssize_t n = pwrite(fd, data, size, offset);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;  // a full disk or a read-only file: the bytes are lost, as with any buffered write
+    data += n;
+    size -= static_cast<size_t>(n);
+    offset += n;
+  }
+}
+
 }  // namespace
+
+// ---- DataFile
+
+DataFile::DataFile(int fd, ChannelMode mode, int64_t position, int64_t lengthAtOpen)
+    : fd_(fd), mode_(mode), position_(position), lengthAtOpen_(lengthAtOpen) {}
+
+DataFile::~DataFile() {
+  Flush();
+  close(fd_);
+}
+
+void DataFile::Flush() {
+  if (writeBuffer_.empty()) return;
+  writeAll(fd_, writeBuffer_.data(), writeBuffer_.size(), writeStart_);
+  writeBuffer_.clear();
+}
+
+void DataFile::DropReadBuffer() {
+  readAt_ = 0;
+  readEnd_ = 0;
+}
+
+void DataFile::Write(std::string_view text) {
+  if (text.empty()) return;
+  DropReadBuffer();
+  if (writeBuffer_.empty()) {
+    // Appending always writes at the end, wherever the channel was moved to.
+    if (mode_ == ChannelMode::Append) position_ = fileSize(fd_);
+    writeStart_ = position_;
+  }
+  writeBuffer_.append(text);
+  position_ += static_cast<int64_t>(text.size());
+  size_t lineEnd = text.find_last_of("\r\n");
+  if (lineEnd == std::string_view::npos) column_ += static_cast<int64_t>(text.size());
+  else column_ = static_cast<int64_t>(text.size() - lineEnd - 1);
+  if (writeBuffer_.size() >= kBufferSize) Flush();
+}
+
+void DataFile::TabTo(int64_t column) {
+  if (column_ >= column) Write("\r\n" + std::string(static_cast<size_t>(column - 1), ' '));
+  else if (column_ < column - 1) Write(std::string(static_cast<size_t>(column - 1 - column_), ' '));
+}
+
+void DataFile::NextZone() {
+  int64_t next = (column_ / kZoneWidth + 1) * kZoneWidth;
+  Write(std::string(static_cast<size_t>(next - column_), ' '));
+}
+
+int DataFile::PeekSlow() {
+  Flush();
+  if (readBuffer_.size() < kBufferSize) readBuffer_.resize(kBufferSize);
+  ssize_t n;
+  do {
+    n = pread(fd_, readBuffer_.data(), kBufferSize, position_);
+  } while (n < 0 && errno == EINTR);
+  readAt_ = 0;
+  readEnd_ = n > 0 ? static_cast<size_t>(n) : 0;
+  return readEnd_ > 0 ? static_cast<unsigned char>(readBuffer_[0]) : kEnd;
+}
+
+bool DataFile::SkipLineEnd() {
+  int c = Peek();
+  if (c == '\n') {
+    Get();
+    return true;
+  }
+  if (c != '\r') return false;
+  Get();
+  if (Peek() == '\n') Get();
+  return true;
+}
+
+std::string DataFile::ReadLine() {
+  std::string line;
+  while (true) {
+    int c = Peek();
+    if (c == kEnd || c == '\n' || c == '\r') break;
+    line.push_back(static_cast<char>(Get()));
+  }
+  SkipLineEnd();
+  return line;
+}
+
+bool DataFile::Eof() {
+  if (mode_ == ChannelMode::Binary || mode_ == ChannelMode::Random) return position_ >= lengthAtOpen_;
+  return AtEnd();
+}
+
+int64_t DataFile::Length() {
+  Flush();
+  return fileSize(fd_);
+}
+
+void DataFile::Seek(int64_t offset) {
+  Flush();
+  DropReadBuffer();
+  position_ = offset;
+}
+
+// ---- FileChannelTable
 
 FileChannelTable::FileChannelTable() = default;
 FileChannelTable::~FileChannelTable() = default;
 
+DataFile* FileChannelTable::openFile(int64_t channel, std::string& failure) {
+  if (channel < 1 || channel > kChannels) {
+    failure = "Bad file number: #" + signPadded(channel);
+    return nullptr;
+  }
+  if (!files_[channel]) {
+    failure = "File channel not open: #" + signPadded(channel);
+    return nullptr;
+  }
+  return files_[channel].get();
+}
+
+DataFile* FileChannelTable::openFileOrReport(int64_t channel) {
+  std::string failure;
+  DataFile* file = openFile(channel, failure);
+  if (!file) emitMessageLine(failure);
+  return file;
+}
+
+DataFile* FileChannelTable::ChannelForIO(int64_t channel, bool forInput, bool forOutput, std::string& failure) {
+  DataFile* file = openFile(channel, failure);
+  if (!file) return nullptr;
+  ChannelMode mode = file->mode();
+  if (forInput && (mode == ChannelMode::Output || mode == ChannelMode::Append)) {
+    failure = "Bad file mode for input on channel #" + signPadded(channel);
+    return nullptr;
+  }
+  if (forOutput && mode == ChannelMode::Input) {
+    failure = "Bad file mode for output on channel #" + signPadded(channel);
+    return nullptr;
+  }
+  return file;
+}
+
+bool FileChannelTable::OpenChannel(const std::string& path, std::string_view mode, int64_t channel,
+                                   std::string& failure) {
+  if (channel < 1 || channel > kChannels) {
+    failure = "Invalid file channel (#1..#" + signPadded(kChannels) + "): " + signPadded(channel);
+    return false;
+  }
+  if (files_[channel]) {
+    failure = "File channel already open: #" + signPadded(channel);
+    return false;
+  }
+  ChannelMode channelMode;
+  int flags;
+  if (mode == "input") {
+    channelMode = ChannelMode::Input;
+    flags = O_RDONLY;
+  } else if (mode == "output") {
+    channelMode = ChannelMode::Output;
+    flags = O_WRONLY | O_CREAT | O_TRUNC;
+  } else if (mode == "append") {
+    channelMode = ChannelMode::Append;
+    flags = O_WRONLY | O_CREAT;
+  } else if (mode == "binary" || mode == "random") {
+    channelMode = mode == "binary" ? ChannelMode::Binary : ChannelMode::Random;
+    flags = O_RDWR | O_CREAT;
+  } else {
+    failure = "Cannot open file: " + path;
+    return false;
+  }
+  int fd = open(path.c_str(), flags | O_CLOEXEC, 0666);
+  if (fd < 0 && (errno == EACCES || errno == EROFS) && (flags & O_RDWR)) fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    failure = errno == EMFILE || errno == ENFILE ? "Too many open files (no free channel)" : "Cannot open file: " + path;
+    return false;
+  }
+  struct stat st;
+  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {  // a folder is no data file
+    close(fd);
+    failure = "Cannot open file: " + path;
+    return false;
+  }
+  int64_t length = static_cast<int64_t>(st.st_size);
+  int64_t position = channelMode == ChannelMode::Append ? length : 0;
+  files_[channel] = std::make_unique<DataFile>(fd, channelMode, position, length);
+  return true;
+}
+
+void FileChannelTable::CloseChannel(int64_t channel) {
+  if (channel >= 1 && channel <= kChannels) files_[channel].reset();
+}
+
+void FileChannelTable::CloseAllChannels() {
+  for (auto& file : files_) file.reset();
+}
+
+bool FileChannelTable::SeekChannel(int64_t channel, int64_t position, std::string& failure) {
+  DataFile* file = openFile(channel, failure);
+  if (!file) return false;
+  if (position < 1) {
+    failure = "Illegal file position in SEEK (must be >= 1): " + signPadded(position);
+    return false;
+  }
+  int64_t unit = file->mode() == ChannelMode::Random ? kRecordSize : 1;
+  int64_t limit = INT64_MAX / kRecordSize;  // beyond any real file, and no overflow
+  file->Seek((std::min(position, limit) - 1) * unit);
+  return true;
+}
+
 bool FileChannelTable::ChannelEof(int64_t channel) {
-  reportClosed(channel);
-  return true;
+  DataFile* file = openFileOrReport(channel);
+  return !file || file->Eof();
 }
+
 int64_t FileChannelTable::ChannelLength(int64_t channel) {
-  reportClosed(channel);
-  return 0;
+  DataFile* file = openFileOrReport(channel);
+  return file ? file->Length() : 0;
 }
+
 int64_t FileChannelTable::ChannelPosition(int64_t channel) {
-  reportClosed(channel);
+  DataFile* file = openFileOrReport(channel);
+  if (!file) return 0;
+  if (file->mode() == ChannelMode::Random) return file->position() / kRecordSize + 1;
+  return file->position() + 1;
+}
+
+int64_t FileChannelTable::FreeChannel() {
+  for (int64_t channel = 1; channel <= kChannels; ++channel)
+    if (!files_[channel]) return channel;
+  emitMessageLine("Too many open files (no free channel)");
   return 0;
 }
-int64_t FileChannelTable::FreeChannel() { return 1; }
+
 bool FileChannelTable::FileExists(std::string_view path) {
-  std::string p(path);
-  size_t b = p.find_first_not_of(' ');
-  if (b == std::string::npos) return false;
-  p = p.substr(b, p.find_last_not_of(' ') - b + 1);
-  FILE* f = std::fopen(p.c_str(), "rb");
-  if (!f) return false;
-  std::fclose(f);
+  std::string p = trimSpaces(path);
+  if (p.empty()) return false;
+  int fd = open(p.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  bool isFile = fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode);  // as OPEN sees it: a folder is no file
+  close(fd);
+  return isFile;
+}
+
+bool FileChannelTable::KillFile(std::string_view path, std::string& failure) {
+  std::string p = trimSpaces(path);
+  if (p.empty() || unlink(p.c_str()) != 0) {
+    failure = "Cannot delete file (KILL): " + p;
+    return false;
+  }
   return true;
 }
-void FileChannelTable::CloseAllChannels() {}
+
+bool FileChannelTable::RenameFile(std::string_view oldPath, std::string_view newPath, std::string& failure) {
+  std::string from = trimSpaces(oldPath);
+  std::string to = trimSpaces(newPath);
+  // An existing file of the new name is never silently replaced.
+  struct stat st;
+  bool targetExists = !to.empty() && lstat(to.c_str(), &st) == 0;
+  if (from.empty() || to.empty() || targetExists || std::rename(from.c_str(), to.c_str()) != 0) {
+    failure = "Cannot rename file (NAME): " + from + " -> " + to;
+    return false;
+  }
+  return true;
+}
 
 }  // namespace tarvik

@@ -1,42 +1,194 @@
-// File channel statements. Data files are not available yet: every channel
-// is closed, so OPEN fails and channel input/output reports the closed channel.
+// OPEN, CLOSE, SEEK, KILL, NAME, PRINT #, INPUT # and LINE INPUT #.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "devices/file_channels.h"
 #include "eval/convert.h"
 #include "eval/evaluator.h"
 #include "exec/handlers.h"
 #include "exec/interpreter.h"
+#include "numeric/complex.h"
+#include "numeric/print_using.h"
+#include "numeric/rational.h"
 
 namespace tarvik {
 
 namespace {
-bool closedChannel(Interpreter& in, const ExprNode* channel) {
-  int64_t ch = evaluateWhole(in, channel);
-  if (ch < 1 || ch > 32) in.runtimeError("Bad file number: #" + signPadded(ch));
-  else in.runtimeError("File channel not open: #" + signPadded(ch));
+
+constexpr size_t kTextItemLimit = 4096;
+constexpr size_t kNumberItemLimit = 67;
+constexpr int64_t kLongestPadding = 1 << 20;  // TAB and SPC never write more than this
+
+// Stops the run with the message; the handler then reports its jump.
+bool fail(Interpreter& in, const std::string& failure) {
+  in.runtimeError(failure);
   return true;
 }
+
+// A value as PRINT # writes it: the console's forms without colours.
+std::string fileText(const Value& v) {
+  switch (v.kind) {
+    case ValueKind::Boolean:
+      return v.number != 0 ? "true" : "false";  // NaN counts as true
+    case ValueKind::Rational:
+      return RationalDisplay(Rational{v.ratNum, v.ratDen});
+    case ValueKind::Complex:
+      return ComplexDisplay(Complex{v.number, v.imag});
+    case ValueKind::Number:
+      return numberToText(v.number);
+    case ValueKind::Text:
+      return v.text;
+  }
+  return v.text;
+}
+
+bool endsInDollar(const std::string& name) { return !name.empty() && name.back() == '$'; }
+bool isBlank(int c) { return c == ' ' || c == '\t'; }
+bool isLineEnd(int c) { return c == '\n' || c == '\r'; }
+
+// Consumes the comma or line end that ends an item; anything else stays.
+void endItem(DataFile& file) {
+  if (file.Peek() == ',') file.Get();
+  else file.SkipLineEnd();
+}
+
+// One text item: quoted (commas kept, quotes dropped) or up to the next comma
+// or line end with its spaces. A line end ends even a quoted item.
+std::string readTextItem(DataFile& file) {
+  std::string item;
+  auto keep = [&item](int c) {
+    if (item.size() < kTextItemLimit) item.push_back(static_cast<char>(c));
+  };
+  if (file.Peek() == '"') {
+    file.Get();
+    while (true) {
+      int c = file.Peek();
+      if (c == DataFile::kEnd || isLineEnd(c)) break;
+      file.Get();
+      if (c == '"') {
+        while (isBlank(file.Peek())) file.Get();
+        break;
+      }
+      keep(c);
+    }
+  } else {
+    while (true) {
+      int c = file.Peek();
+      if (c == DataFile::kEnd || c == ',' || isLineEnd(c)) break;
+      keep(file.Get());
+    }
+  }
+  endItem(file);
+  return item;
+}
+
+// One numeric item: up to a comma, line end, space or tab; "d" exponents read as "e".
+double readNumberItem(DataFile& file) {
+  std::string item;
+  while (true) {
+    int c = file.Peek();
+    if (c == DataFile::kEnd || c == ',' || isLineEnd(c) || isBlank(c)) break;
+    file.Get();
+    if (c == 'd' || c == 'D') c = 'e';
+    if (item.size() < kNumberItemLimit) item.push_back(static_cast<char>(c));
+  }
+  endItem(file);
+  return textToNumber(item);
+}
+
+void readItemInto(Interpreter& in, DataFile& file, const NameRef& name) {
+  bool text = endsInDollar(name.name);
+  if (file.AtEnd()) {
+    // Reading past the end is no error: empty and zero values.
+    if (text) in.vars.storeText(name.slot, "");
+    else in.vars.store(name.slot, Value::ofNumber(0));
+    return;
+  }
+  while (isBlank(file.Peek())) file.Get();
+  if (text) in.vars.storeText(name.slot, readTextItem(file));
+  else in.vars.store(name.slot, Value::ofNumber(readNumberItem(file)));
+}
+
+std::string textOf(Interpreter& in, const ExprNode* node) { return evaluate(in, node).text; }
+
 }  // namespace
 
 bool execOpen(Interpreter& in, const OpenStmt& s) {
-  std::string path = evaluate(in, s.fileName.get()).text;
-  evaluate(in, s.channel.get());
-  in.runtimeError("Cannot open file: " + path);
-  return true;
+  std::string path = textOf(in, s.fileName.get());
+  int64_t channel = evaluateWhole(in, s.channel.get());
+  std::string failure;
+  if (!in.channels.OpenChannel(path, s.mode, channel, failure)) return fail(in, failure);
+  return false;
 }
 
 bool execClose(Interpreter& in, const CloseStmt& s) {
-  for (const ExprPtr& channel : s.channels) evaluate(in, channel.get());
+  if (s.channels.empty()) {
+    in.channels.CloseAllChannels();
+    return false;
+  }
+  for (const ExprPtr& expr : s.channels) {
+    int64_t channel = evaluateWhole(in, expr.get());
+    if (channel < 1 || channel > FileChannelTable::kChannels) in.message("Invalid file channel in CLOSE: #" + signPadded(channel));
+    else in.channels.CloseChannel(channel);
+  }
   return false;
 }
 
 bool execFileOp(Interpreter& in, const TwoArgStmt& s) {
-  if (s.op == 0) return closedChannel(in, s.arg1.get());
-  evaluate(in, s.arg1.get());
-  evaluate(in, s.arg2.get());
+  std::string failure;
+  switch (s.op) {
+    case 0: {  // SEEK
+      int64_t channel = evaluateWhole(in, s.arg1.get());
+      double position = std::nearbyint(evaluateNumber(in, s.arg2.get()));  // halves to even
+      int64_t whole = std::isnan(position) ? 0 : static_cast<int64_t>(std::clamp(position, -9e18, 9e18));
+      if (!in.channels.SeekChannel(channel, whole, failure)) return fail(in, failure);
+      return false;
+    }
+    case 1:  // KILL
+      if (!FileChannelTable::KillFile(textOf(in, s.arg1.get()), failure)) return fail(in, failure);
+      return false;
+    default: {  // NAME
+      std::string from = textOf(in, s.arg1.get());
+      std::string to = textOf(in, s.arg2.get());
+      if (!FileChannelTable::RenameFile(from, to, failure)) return fail(in, failure);
+      return false;
+    }
+  }
+}
+
+bool execPrintToChannel(Interpreter& in, const PrintStmt& s) {
+  std::string failure;
+  DataFile* file = in.channels.ChannelForIO(evaluateWhole(in, s.channel.get()), false, true, failure);
+  if (!file) return fail(in, failure);
+  std::string format;
+  if (s.usingFormat) format = textOf(in, s.usingFormat.get());
+  for (const PrintItem& item : s.items) {
+    if (item.isTab) {
+      file->TabTo(std::clamp<int64_t>(evaluateWhole(in, item.value.get()), 1, kLongestPadding));
+    } else if (item.isSpc) {
+      int64_t n = evaluateWhole(in, item.value.get());
+      if (n > 0) file->Write(std::string(static_cast<size_t>(std::min(n, kLongestPadding)), ' '));
+    } else if (!item.isColor) {  // colours mean nothing in a file
+      Value v = evaluate(in, item.value.get());
+      file->Write(format.empty() ? fileText(v) : formatUsing(format, v));
+    }
+    if (item.separator == 2) file->NextZone();
+  }
+  if (!s.endsWithSeparator) file->WriteNewline();
   return false;
 }
 
-bool execPrintToChannel(Interpreter& in, const PrintStmt& s) { return closedChannel(in, s.channel.get()); }
-
-bool execInputFromChannel(Interpreter& in, const InputStmt& s) { return closedChannel(in, s.channel.get()); }
+bool execInputFromChannel(Interpreter& in, const InputStmt& s) {
+  std::string failure;
+  DataFile* file = in.channels.ChannelForIO(evaluateWhole(in, s.channel.get()), true, false, failure);
+  if (!file) return fail(in, failure);
+  if (s.isLineInput) {
+    if (!s.names.empty()) in.vars.storeText(s.names[0].slot, file->ReadLine());
+    return false;
+  }
+  for (const NameRef& name : s.names) readItemInto(in, *file, name);
+  return false;
+}
 
 }  // namespace tarvik
