@@ -52,7 +52,6 @@ void buildDataPool(Interpreter& in, ParsedProgram& program) {
   }
   program.dataExprs.clear();
   // An item's error must not keep the program from starting.
-  in.stopRequested = false;
   in.leaveBody = false;
   in.pc = 0;
 }

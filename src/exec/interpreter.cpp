@@ -12,7 +12,6 @@ void Interpreter::runtimeError(std::string_view line) {
 
 void Interpreter::stop() {
   pc = kStopPc;
-  stopRequested = true;
   leaveBody = true;
 }
 

@@ -54,7 +54,6 @@ struct SavedVariable {
 // it ends.
 struct CallFrame {
   int32_t procIndex = -1;
-  bool returned = false;
   size_t forBase = 0, loopBase = 0, selectBase = 0, gosubBase = 0;
   size_t savedBase = 0;  // the call's entries in savedLocals start here
 };
@@ -90,11 +89,10 @@ class Interpreter {
   // Evaluated call arguments, innermost call last (no allocation per call).
   std::vector<Value> argStack;
 
-  bool stopRequested = false;  // END, STOP or a runtime error: the running body ends
-  bool haltRequested = false;  // SYSTEM or exhausted input: the whole run ends
-  // Set with either of the above and by a procedure's RETURN/EXIT: the run
-  // loop checks only this one flag per statement.
+  // END, STOP, a runtime error, or a procedure's RETURN/EXIT: the running
+  // body ends. The run loop checks only this one flag per statement.
   bool leaveBody = false;
+  bool haltRequested = false;  // SYSTEM or exhausted input: the whole run ends
   bool runtimeErrorSeen = false;
   bool systemExit = false;  // the halt came from SYSTEM
   int exitCode = 0;

@@ -78,10 +78,7 @@ void leaveCall(Interpreter& in, int64_t savedPc, const Program* savedBody) {
   in.pc = savedPc;
   in.currentBody = savedBody;
   // A stop inside a procedure ends only the call; a halt ends everything.
-  if (!in.haltRequested) {
-    in.stopRequested = false;
-    in.leaveBody = false;
-  }
+  if (!in.haltRequested) in.leaveBody = false;
   while (in.savedLocals.size() > frame.savedBase) {
     SavedVariable& entry = in.savedLocals.back();
     in.vars.restore(entry.slot, std::move(entry.value));
@@ -150,7 +147,6 @@ bool execProcReturn(Interpreter& in, const ArgStmt& s) {
     Value v = evaluate(in, s.arg.get());
     in.vars.store(proc.resultSlot, std::move(v));
   }
-  in.frames.back().returned = true;
   in.leaveBody = true;
   return true;
 }
@@ -160,7 +156,6 @@ bool execExitProc(Interpreter& in) {
     in.runtimeError("Runtime error: EXIT SUB/FUNCTION outside procedure");
     return true;
   }
-  in.frames.back().returned = true;
   in.leaveBody = true;
   return true;
 }
