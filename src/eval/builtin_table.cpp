@@ -19,7 +19,7 @@ constexpr FamilyList kFamilies[] = {
     stringBuiltins,
     numericBuiltins,
     queryBuiltins,
-    // the matrix functions come between the queries and the fractions
+    matrixBuiltins,
     rationalBuiltins,
     complexBuiltins,
 };

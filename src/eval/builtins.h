@@ -36,6 +36,7 @@ struct BuiltinEntry {
 const std::vector<BuiltinEntry>& stringBuiltins();
 const std::vector<BuiltinEntry>& numericBuiltins();
 const std::vector<BuiltinEntry>& queryBuiltins();
+const std::vector<BuiltinEntry>& matrixBuiltins();
 const std::vector<BuiltinEntry>& rationalBuiltins();
 const std::vector<BuiltinEntry>& complexBuiltins();
 
