@@ -309,9 +309,10 @@ bool execCase(Interpreter& in, const CaseStmt& s) {
     top.matched = true;
     return false;
   }
+  // The selector is copied once: a FUNCTION called by an item may use SELECT
+  // itself and so move the stack's entries.
+  const Value selector = top.selector;
   for (const CaseItem& item : s.items) {
-    // The selector is copied: a FUNCTION called by an item may use SELECT itself.
-    Value selector = in.selectStack.back().selector;
     if (caseItemMatches(in, selector, item)) {
       in.selectStack.back().matched = true;
       return false;
