@@ -1,6 +1,7 @@
 // PRINT, INPUT and the console, sound and MAT PRINT statements.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -76,7 +77,9 @@ bool execPrint(Interpreter& in, const PrintStmt& s) {
   for (const PrintItem& item : s.items) {
     if (item.isTab) {
       int64_t n = evaluateWhole(in, item.value.get());
-      console.TabTo(static_cast<int>(std::clamp<int64_t>(n, 1, 1 << 20)));
+      // The console takes a column beyond the window modulo its width, so the
+      // column is only cut to what an int holds.
+      console.TabTo(static_cast<int>(std::clamp<int64_t>(n, 1, std::numeric_limits<int>::max())));
     } else if (item.isSpc) {
       int64_t n = evaluateWhole(in, item.value.get());
       if (n > 0) console.WriteText(std::string(static_cast<size_t>(std::min<int64_t>(n, 1 << 20)), ' '), false);

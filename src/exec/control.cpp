@@ -1,5 +1,6 @@
 // IF, loops, SELECT CASE, jumps and program control.
 #include <cmath>
+#include <string>
 
 #include "eval/convert.h"
 #include "eval/evaluator.h"
@@ -16,12 +17,42 @@ bool jumpTo(Interpreter& in, int64_t index) {
   return true;
 }
 
+// Continues after a loop, a skipped block or a GOSUB. When that is where the
+// enclosing IF branch ends (its next ELSEIF or ELSE), the block is left at its
+// END IF, just as when the branch body runs into the next branch.
+bool continueAt(Interpreter& in, int64_t index) {
+  const auto& stmts = in.currentBody->stmts;
+  if (index >= 0 && index < static_cast<int64_t>(stmts.size())) {
+    const Stmt& next = *stmts[index];
+    int64_t end = -1;
+    if (next.kind == StmtKind::ElseIf) end = static_cast<const ElseIfStmt&>(next).endIfIndex;
+    else if (next.kind == StmtKind::Else) end = static_cast<const ElseStmt&>(next).endIfIndex;
+    if (end >= 0) index = end;
+  }
+  return jumpTo(in, index);
+}
+
 // GOTO and friends: labels were resolved before the run; an unknown one
 // only reports and lets the program go on.
 bool jumpToLabel(Interpreter& in, int64_t target, const std::string& label) {
   if (target >= 0) return jumpTo(in, target);
   in.message("Unknown label: " + label);
   return false;
+}
+
+// Entries left behind by jumps out of loops and GOSUBs without RETURN pile
+// up; past this many the run stops instead of eating all memory.
+constexpr size_t kMaxStackEntries = 1000000;
+
+bool stackFull(Interpreter& in, size_t depth, const char* what) {
+  if (depth < kMaxStackEntries) return false;
+  in.runtimeError(std::string("Runtime error: Stack overflow (max ") + what + " depth " +
+                  std::to_string(kMaxStackEntries) + ")");
+  return true;
+}
+
+bool loopStacksFull(Interpreter& in, bool withFor) {
+  return stackFull(in, in.loopStack.size(), "loop") || (withFor && stackFull(in, in.forStack.size(), "loop"));
 }
 
 void popLoopEntry(Interpreter& in) {
@@ -79,6 +110,7 @@ bool execStmtList(Interpreter& in, const StmtListStmt& s) {
 bool execGoto(Interpreter& in, const GotoStmt& s) { return jumpToLabel(in, s.target, s.label); }
 
 bool execGosub(Interpreter& in, const GotoStmt& s) {
+  if (stackFull(in, in.gosubStack.size(), "GOSUB")) return true;
   in.gosubStack.push_back(GosubEntry{in.pc + 1, in.forStack.size(), in.loopStack.size()});
   return jumpToLabel(in, s.target, s.label);
 }
@@ -93,7 +125,7 @@ bool execReturn(Interpreter& in, const ArgStmt&) {
   // Loops entered since the GOSUB and not finished are abandoned.
   if (in.forStack.size() > entry.forDepth) in.forStack.resize(entry.forDepth);
   if (in.loopStack.size() > entry.loopDepth) in.loopStack.resize(entry.loopDepth);
-  return jumpTo(in, entry.returnIndex);
+  return continueAt(in, entry.returnIndex);
 }
 
 bool execFor(Interpreter& in, const ForStmt& s) {
@@ -102,7 +134,8 @@ bool execFor(Interpreter& in, const ForStmt& s) {
   double step = evaluateNumber(in, s.step.get());
   in.vars.store(s.variable.slot, Value::ofNumber(start));
   // A range that is empty from the start runs no iteration.
-  if (forFinished(start, step, limit)) return jumpTo(in, s.nextIndex + 1);
+  if (forFinished(start, step, limit)) return continueAt(in, s.nextIndex + 1);
+  if (loopStacksFull(in, true)) return true;
   ForEntry entry;
   entry.varSlot = s.variable.slot;
   entry.limit = limit;
@@ -158,7 +191,8 @@ bool execForIn(Interpreter& in, const ForInStmt& s) {
     return true;
   }
   int64_t count = array->count();
-  if (count <= 0) return jumpTo(in, s.nextIndex + 1);
+  if (count <= 0) return continueAt(in, s.nextIndex + 1);
+  if (loopStacksFull(in, true)) return true;
   storeElement(in, s.variable.slot, *array, 0);
   ForEntry entry;
   entry.isForIn = true;
@@ -173,9 +207,12 @@ bool execForIn(Interpreter& in, const ForInStmt& s) {
 }
 
 bool execWhile(Interpreter& in, const WhileStmt& s) {
-  if (!evaluateCondition(in, s.condition.get())) return jumpTo(in, s.wendIndex + 1);
+  if (!evaluateCondition(in, s.condition.get())) return continueAt(in, s.wendIndex + 1);
   bool active = in.loopStack.size() > in.loopBase() && in.loopStack.back().exitIndex == s.wendIndex;
-  if (!active) in.loopStack.push_back(LoopEntry{0, s.wendIndex});
+  if (!active) {
+    if (loopStacksFull(in, false)) return true;
+    in.loopStack.push_back(LoopEntry{0, s.wendIndex});
+  }
   return false;
 }
 
@@ -194,9 +231,12 @@ bool execDo(Interpreter& in, const DoStmt& s) {
   if (s.condForm == 2) run = !evaluateCondition(in, s.condition.get());
   if (!run) {
     if (active) in.loopStack.pop_back();
-    return jumpTo(in, s.loopIndex + 1);
+    return continueAt(in, s.loopIndex + 1);
   }
-  if (!active) in.loopStack.push_back(LoopEntry{0, s.loopIndex});
+  if (!active) {
+    if (loopStacksFull(in, false)) return true;
+    in.loopStack.push_back(LoopEntry{0, s.loopIndex});
+  }
   return false;
 }
 
@@ -210,6 +250,7 @@ bool execLoop(Interpreter& in, const LoopStmt& s) {
 }
 
 bool execSelectCase(Interpreter& in, const SelectCaseStmt& s) {
+  if (stackFull(in, in.selectStack.size(), "SELECT CASE")) return true;
   in.selectStack.push_back(SelectEntry{evaluate(in, s.selector.get()), false});
   return jumpTo(in, s.firstCase);
 }
@@ -268,9 +309,10 @@ bool execCase(Interpreter& in, const CaseStmt& s) {
     top.matched = true;
     return false;
   }
+  // The selector is copied once: a FUNCTION called by an item may use SELECT
+  // itself and so move the stack's entries.
+  const Value selector = top.selector;
   for (const CaseItem& item : s.items) {
-    // The selector is copied: a FUNCTION called by an item may use SELECT itself.
-    Value selector = in.selectStack.back().selector;
     if (caseItemMatches(in, selector, item)) {
       in.selectStack.back().matched = true;
       return false;
@@ -316,7 +358,7 @@ bool execBreak(Interpreter& in, const LevelStmt& s) {
   if (n < 0) return true;
   LoopEntry last;
   for (int64_t i = 0; i < n; ++i) last = popLoop(in);
-  return jumpTo(in, last.exitIndex + 1);
+  return continueAt(in, last.exitIndex + 1);
 }
 
 bool execContinue(Interpreter& in, const LevelStmt& s) {
