@@ -21,15 +21,7 @@ bool jumpTo(Interpreter& in, int64_t index) {
 // enclosing IF branch ends (its next ELSEIF or ELSE), the block is left at its
 // END IF, just as when the branch body runs into the next branch.
 bool continueAt(Interpreter& in, int64_t index) {
-  const auto& stmts = in.currentBody->stmts;
-  if (index >= 0 && index < static_cast<int64_t>(stmts.size())) {
-    const Stmt& next = *stmts[index];
-    int64_t end = -1;
-    if (next.kind == StmtKind::ElseIf) end = static_cast<const ElseIfStmt&>(next).endIfIndex;
-    else if (next.kind == StmtKind::Else) end = static_cast<const ElseStmt&>(next).endIfIndex;
-    if (end >= 0) index = end;
-  }
-  return jumpTo(in, index);
+  return jumpTo(in, fallThroughTarget(*in.currentBody, index));
 }
 
 // GOTO and friends: labels were resolved before the run; an unknown one

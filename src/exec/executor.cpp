@@ -78,19 +78,18 @@ void runBody(Interpreter& in, const Program& body) {
     // A stop always wins, even over a jump the same statement made afterwards.
     if (in.leaveBody) return;
     if (jumped) continue;
-    ++in.pc;
     // A branch body that runs into the next branch of its IF block leaves the block.
-    if (in.pc < count) {
-      const Stmt& next = *stmts[in.pc];
-      if (next.kind == StmtKind::ElseIf) {
-        int64_t end = static_cast<const ElseIfStmt&>(next).endIfIndex;
-        if (end >= 0) in.pc = end;
-      } else if (next.kind == StmtKind::Else) {
-        int64_t end = static_cast<const ElseStmt&>(next).endIfIndex;
-        if (end >= 0) in.pc = end;
-      }
-    }
+    in.pc = fallThroughTarget(body, in.pc + 1);
   }
+}
+
+int64_t fallThroughTarget(const Program& body, int64_t index) {
+  if (index < 0 || index >= static_cast<int64_t>(body.stmts.size())) return index;
+  const Stmt& next = *body.stmts[index];
+  int64_t end = -1;
+  if (next.kind == StmtKind::ElseIf) end = static_cast<const ElseIfStmt&>(next).endIfIndex;
+  else if (next.kind == StmtKind::Else) end = static_cast<const ElseStmt&>(next).endIfIndex;
+  return end >= 0 ? end : index;
 }
 
 void runProgram(Interpreter& in, const Program& program) {
