@@ -16,7 +16,8 @@
 namespace tarvik {
 
 int64_t floorToInt64(double x) {
-  if (std::isnan(x)) return 0;
+  // NaN becomes the processor's "integer indefinite", which no bound contains.
+  if (std::isnan(x)) return std::numeric_limits<int64_t>::min();
   double f = std::floor(x);
   if (f >= 9.2233720368547758e18) return std::numeric_limits<int64_t>::max();
   if (f <= -9.2233720368547758e18) return std::numeric_limits<int64_t>::min();

@@ -14,7 +14,8 @@ Value evaluate(Interpreter& in, const ExprNode* node);
 bool evaluateCondition(Interpreter& in, const ExprNode* node);
 // The number field of the value (0 for text).
 double evaluateNumber(Interpreter& in, const ExprNode* node);
-// floor() of the number as a 64-bit integer, clamped (NaN gives 0).
+// floor() of the number as a 64-bit integer, clamped; NaN gives INT64_MIN,
+// the processor's "integer indefinite", so it is outside every bound.
 int64_t evaluateWhole(Interpreter& in, const ExprNode* node);
 int64_t floorToInt64(double x);
 // One binary operator applied to two values, exactly as an expression would
