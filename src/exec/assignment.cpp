@@ -21,41 +21,44 @@ bool fail(Interpreter& in, const std::string& line) {
 
 // ---------------------------------------------------------------- plain store
 
-// Stores into an array element; the indices are evaluated here, after the value.
-bool storeElement(Interpreter& in, const AssignStmt& s, const Value& value) {
+// Stores into an array element; the indices are evaluated here, after the
+// value. The store helpers answer the runtime error's line ("" when stored),
+// so a statement whose expression has already stopped the body can complete
+// its store without reporting a second error.
+std::string storeElement(Interpreter& in, const AssignStmt& s, const Value& value) {
   const std::string& name = s.target.name;
   ArrayEntry* array = in.arrays.find(s.target.arrayId);
-  if (!array) return fail(in, "Subscripted variable not dimensioned: " + name);
+  if (!array) return "Subscripted variable not dimensioned: " + name;
   int64_t written = s.index2 ? 2 : 1;
-  if (written != array->dims) return fail(in, "Wrong number of dimensions for array: " + name);
+  if (written != array->dims) return "Wrong number of dimensions for array: " + name;
   int64_t i = evaluateWhole(in, s.index1.get());
   int64_t j = s.index2 ? evaluateWhole(in, s.index2.get()) : 0;
   // The index expressions may have run a FUNCTION that changed the array.
   array = in.arrays.find(s.target.arrayId);
-  if (!array) return fail(in, "Subscripted variable not dimensioned: " + name);
-  if (array->dims != written) return fail(in, "Wrong number of dimensions for array: " + name);
+  if (!array) return "Subscripted variable not dimensioned: " + name;
+  if (array->dims != written) return "Wrong number of dimensions for array: " + name;
   bool inside = array->inBounds1(i) && (written == 1 || array->inBounds2(j));
-  if (!inside) return fail(in, "Subscript out of range: " + name);
-  if (array->isString != value.isText()) return fail(in, "Type mismatch: " + name);
+  if (!inside) return "Subscript out of range: " + name;
+  if (array->isString != value.isText()) return "Type mismatch: " + name;
   int64_t offset = written == 2 ? array->offset(i, j) : array->offset(i);
   if (array->isString)
     array->texts[offset] = value.text;
   else
     array->numbers[offset] = value.number;
-  return false;
+  return {};
 }
 
-bool storeScalar(Interpreter& in, int32_t slot, const std::string& name, Value value) {
+std::string storeScalar(Interpreter& in, int32_t slot, const std::string& name, Value value) {
   if (in.vars.isString(slot)) {
-    if (value.isNumber()) return fail(in, "Type mismatch: cannot assign number to string variable " + name);
+    if (value.isNumber()) return "Type mismatch: cannot assign number to string variable " + name;
   } else if (value.isText()) {
-    return fail(in, "Type mismatch: cannot assign string to numeric variable " + name);
+    return "Type mismatch: cannot assign string to numeric variable " + name;
   }
   in.vars.store(slot, std::move(value));
-  return false;
+  return {};
 }
 
-bool plainStore(Interpreter& in, const AssignStmt& s, Value value) {
+std::string plainStore(Interpreter& in, const AssignStmt& s, Value value) {
   if (s.index1) return storeElement(in, s, value);
   return storeScalar(in, s.target.slot, s.target.name, std::move(value));
 }
@@ -99,8 +102,8 @@ OpCode compoundOpCode(const std::string& op) {
   }
 }
 
-bool compoundMismatch(Interpreter& in, const AssignStmt& s) {
-  return fail(in, "Type mismatch in " + s.compoundOp + ": " + s.target.name);
+std::string compoundMismatch(const AssignStmt& s) {
+  return "Type mismatch in " + s.compoundOp + ": " + s.target.name;
 }
 
 // The new value of a numeric compound assignment: what "x = x op v" gives.
@@ -111,38 +114,39 @@ Value numericResult(Interpreter& in, OpCode op, const Value& current, const Valu
 }
 
 // The part shared by variables and elements: `current` is the target's
-// value, `isStringTarget` the kind its name gives it. False after an error.
-bool compoundResult(Interpreter& in, const AssignStmt& s, bool isStringTarget, const Value& current,
-                    const Value& value, Value& result) {
+// value, `isStringTarget` the kind its name gives it. The error line, or "".
+std::string compoundResult(Interpreter& in, const AssignStmt& s, bool isStringTarget,
+                           const Value& current, const Value& value, Value& result) {
   OpCode op = compoundOpCode(s.compoundOp);
   if (op == OpCode::Concat || (op == OpCode::Add && isStringTarget)) {
-    if (!isStringTarget || value.isNumber()) return !compoundMismatch(in, s);
+    if (!isStringTarget || value.isNumber()) return compoundMismatch(s);
     result = Value::ofText(current.text + value.text);
-    return true;
+    return {};
   }
-  if (isStringTarget || value.isText()) return !compoundMismatch(in, s);
+  if (isStringTarget || value.isText()) return compoundMismatch(s);
   result = numericResult(in, op, current, value);
-  return true;
+  return {};
 }
 
-bool compoundScalar(Interpreter& in, const AssignStmt& s, const Value& value) {
+std::string compoundScalar(Interpreter& in, const AssignStmt& s, const Value& value) {
   int32_t slot = s.target.slot;
   Value result;
-  if (!compoundResult(in, s, in.vars.isString(slot), in.vars.read(slot), value, result)) return true;
+  std::string error = compoundResult(in, s, in.vars.isString(slot), in.vars.read(slot), value, result);
+  if (!error.empty()) return error;
   return storeScalar(in, slot, s.target.name, std::move(result));
 }
 
-bool compoundElement(Interpreter& in, const AssignStmt& s, const Value& value) {
+std::string compoundElement(Interpreter& in, const AssignStmt& s, const Value& value) {
   const std::string& name = s.target.name;
   ArrayEntry* array = in.arrays.find(s.target.arrayId);
-  if (!array) return fail(in, "Array not dimensioned: " + name);
+  if (!array) return "Array not dimensioned: " + name;
   int64_t i = evaluateWhole(in, s.index1.get());
   int64_t j = array->lower2;
   if (array->dims == 2 && s.index2) j = evaluateWhole(in, s.index2.get());
   array = in.arrays.find(s.target.arrayId);
-  if (!array) return fail(in, "Array not dimensioned: " + name);
+  if (!array) return "Array not dimensioned: " + name;
   bool inside = array->inBounds1(i) && (array->dims == 1 || array->inBounds2(j));
-  if (!inside) return fail(in, "Subscript out of range: " + name);
+  if (!inside) return "Subscript out of range: " + name;
   int64_t offset = array->dims == 2 ? array->offset(i, j) : array->offset(i);
   bool isStringTarget = in.vars.isString(s.target.slot);
   OpCode op = compoundOpCode(s.compoundOp);
@@ -153,7 +157,8 @@ bool compoundElement(Interpreter& in, const AssignStmt& s, const Value& value) {
   else
     current = Value::ofNumber(array->numbers[offset]);
   Value result;
-  if (!compoundResult(in, s, isStringTarget, current, value, result)) return true;
+  std::string error = compoundResult(in, s, isStringTarget, current, value, result);
+  if (!error.empty()) return error;
   // Stored as "a(i) = result" would be: the index expressions run once more.
   return storeElement(in, s, result);
 }
@@ -230,16 +235,19 @@ bool execAssign(Interpreter& in, const AssignStmt& s) {
     if (!type.empty()) return assignRecord(in, s, type);
   }
   Value value = evaluate(in, s.value.get());
-  if (in.leaveBody) {
-    // An error inside the expression has stopped the body: a plain store of
-    // the value it gave still completes, but nothing reports a second error.
-    bool fits = in.vars.isString(s.target.slot) == value.isText();
-    if (s.compoundOp.empty() && !s.index1 && fits) in.vars.store(s.target.slot, std::move(value));
-    return true;
-  }
-  if (s.compoundOp.empty()) return plainStore(in, s, std::move(value));
-  if (s.index1) return compoundElement(in, s, value);
-  return compoundScalar(in, s, value);
+  // An error inside the expression has already stopped the body: the
+  // statement still completes with the value it gave, but reports nothing more.
+  bool stopped = in.leaveBody;
+  std::string error;
+  if (s.compoundOp.empty())
+    error = plainStore(in, s, std::move(value));
+  else if (s.index1)
+    error = compoundElement(in, s, value);
+  else
+    error = compoundScalar(in, s, value);
+  if (stopped) return true;
+  if (!error.empty()) return fail(in, error);
+  return in.leaveBody;
 }
 
 bool execIncDec(Interpreter& in, const IncDecStmt& s) {
