@@ -9,16 +9,16 @@ namespace {
 
 // The quoted file specification of an import line, with its quotes, or an
 // empty text when the line is not a well-formed import.
-std::string importSpec(std::string_view line) {
+std::string quotedImportName(std::string_view line) {
   std::string trimmed = trimSpaces(line);
   if (trimmed.size() < 6 || toLower(trimmed.substr(0, 6)) != "import") return {};
   if (trimmed.size() > 6) {
     char seventh = trimmed[6];
     if (seventh != ' ' && seventh != '\t' && seventh != '"') return {};
   }
-  std::string spec = trimSpaces(std::string_view(trimmed).substr(6));
-  if (spec.size() < 2 || spec.front() != '"' || spec.back() != '"') return {};
-  return spec;
+  std::string quotedName = trimSpaces(std::string_view(trimmed).substr(6));
+  if (quotedName.size() < 2 || quotedName.front() != '"' || quotedName.back() != '"') return {};
+  return quotedName;
 }
 
 }  // namespace
@@ -67,14 +67,14 @@ std::string expandImports(std::string_view text, const std::string& baseDir, Imp
     lineStart = lineEnd + 1;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
 
-    std::string spec = importSpec(line);
-    if (spec.empty()) {
+    std::string quotedName = quotedImportName(line);
+    if (quotedName.empty()) {
       result.append(line);
       result.push_back('\n');
       continue;
     }
 
-    std::string name = spec.substr(1, spec.size() - 2);
+    std::string name = quotedName.substr(1, quotedName.size() - 2);
     bool absolute = name.find(':') != std::string::npos ||
                     (!name.empty() && (name.front() == '/' || name.front() == '\\'));
     std::string path = absolute ? name : baseDir + name;
