@@ -4,6 +4,7 @@
 #include "driver/driver.h"
 #include "eval/convert.h"
 #include "exec/data.h"
+#include "exec/deep_stack.h"
 #include "exec/executor.h"
 #include "exec/interpreter.h"
 #include "exec/resolver.h"
@@ -12,7 +13,9 @@
 
 namespace tarvik {
 
-int runScript(std::string_view source, Console& console, bool batchMode, ScriptOutcome* outcome) {
+namespace {
+
+int runScriptHere(std::string_view source, Console& console, bool batchMode, ScriptOutcome* outcome) {
   console.SetColors(7, 0, false, false);
   Interpreter in(console, batchMode);
   setMessageSink([&console](std::string_view line) { console.WriteText(line, true); });
@@ -45,6 +48,14 @@ int runScript(std::string_view source, Console& console, bool batchMode, ScriptO
   }
   setMessageSink(nullptr);
   console.Flush();
+  return status;
+}
+
+}  // namespace
+
+int runScript(std::string_view source, Console& console, bool batchMode, ScriptOutcome* outcome) {
+  int status = 0;
+  runWithDeepStack([&] { status = runScriptHere(source, console, batchMode, outcome); });
   return status;
 }
 
