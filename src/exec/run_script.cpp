@@ -1,4 +1,5 @@
 #include <cstdint>
+#include <new>
 
 #include "devices/messages.h"
 #include "driver/driver.h"
@@ -35,9 +36,15 @@ int runScriptHere(std::string_view source, Console& console, bool batchMode, Scr
     status = 1;
   } else {
     in.program = &program;
-    resolveProgram(in, program);
-    buildDataPool(in, program);
-    runProgram(in, program.main);
+    try {
+      resolveProgram(in, program);
+      buildDataPool(in, program);
+      runProgram(in, program.main);
+    } catch (const std::bad_alloc&) {
+      // A text or list grown past the memory there is (a string doubled in a
+      // loop, say): the run ends in order instead of aborting the process.
+      in.runtimeError("Runtime error: Out of memory");
+    }
     in.channels.CloseAllChannels();
     if (in.haltRequested) {
       status = in.exitCode;
