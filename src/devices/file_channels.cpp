@@ -21,6 +21,9 @@ namespace {
 
 constexpr size_t kBufferSize = 64 * 1024;
 constexpr int64_t kZoneWidth = 14;
+// Far beyond any real file, and far enough below the int64 limit that the
+// position can go on advancing by the bytes written or read after a SEEK.
+constexpr int64_t kMaxFileOffset = int64_t{1} << 62;
 
 int64_t fileSize(int fd) {
   struct stat st;
@@ -240,8 +243,7 @@ bool FileChannelTable::SeekChannel(int64_t channel, int64_t position, std::strin
     return false;
   }
   int64_t unit = file->mode() == ChannelMode::Random ? kRecordSize : 1;
-  int64_t limit = INT64_MAX / kRecordSize;  // beyond any real file, and no overflow
-  file->Seek((std::min(position, limit) - 1) * unit);
+  file->Seek(std::min(position - 1, kMaxFileOffset / unit) * unit);
   return true;
 }
 

@@ -42,4 +42,16 @@ inline int64_t roundEvenToInt64(double x) { return clampToInt64(std::nearbyint(x
 // same way); 0 when missing.
 inline int64_t wholeArg(const BuiltinArgs& args, size_t i) { return floorToInt64(numberArg(args, i)); }
 
+// x rounded half away from zero to `decimals` places (to a whole number when
+// decimals <= 0), as ROUND and FORMAT$ round.
+inline double roundHalfAway(double x, int64_t decimals) {
+  double half = x > 0 ? 0.5 : x == 0 ? 0 : -0.5;
+  if (decimals <= 0) return std::trunc(x + half);
+  double scale = std::pow(10.0, static_cast<double>(decimals));
+  double scaled = x * scale;
+  // So many decimals that the scaling overflows: there is nothing left to round.
+  if (std::isinf(scale) || (std::isinf(scaled) && std::isfinite(x))) return x;
+  return std::trunc(scaled + half) / scale;
+}
+
 }  // namespace tarvik

@@ -84,13 +84,7 @@ Value fnRemainder(Interpreter&, BuiltinArgs& args) {
 Value fnRound(Interpreter&, BuiltinArgs& args) {
   if (args.count() < 1) return num(0);
   double x = numberArg(args, 0);
-  int64_t decimals = args.has(1) ? wholeArg(args, 1) : 0;
-  if (decimals <= 0) return num(fix(x + 0.5 * sgn(x)));
-  double scale = std::pow(10.0, static_cast<double>(decimals));
-  double scaled = x * scale;
-  // So many decimals that the scaling overflows: there is nothing left to round.
-  if (std::isinf(scale) || (std::isinf(scaled) && std::isfinite(x))) return num(x);
-  return num(fix(scaled + 0.5 * sgn(x)) / scale);
+  return num(roundHalfAway(x, args.has(1) ? wholeArg(args, 1) : 0));
 }
 
 Value domainNaN(const char* message) {

@@ -27,9 +27,6 @@ Value emptyText() { return Value::ofText(std::string()); }
 
 int64_t textLength(const std::string& s) { return static_cast<int64_t>(s.size()); }
 
-// The SGN rule: a NaN counts as negative.
-double signOf(double x) { return x > 0 ? 1 : x == 0 ? 0 : -1; }
-
 // The digits of v in the given base, most significant first; "0" for 0.
 std::string digitsOf(uint64_t v, unsigned base) {
   if (v == 0) return "0";
@@ -174,10 +171,9 @@ Value fnFormat(Interpreter&, BuiltinArgs& args) {
   std::string pattern = trimSpaces(textArg(args, 1), true, true);
   if (pattern.empty()) return Value::ofText(numberToText(x));
   size_t point = pattern.find('.');
-  if (point == std::string::npos) return Value::ofText(numberToText(std::trunc(x + 0.5 * signOf(x))));
+  if (point == std::string::npos) return Value::ofText(numberToText(roundHalfAway(x, 0)));
   size_t decimals = pattern.size() - point - 1;
-  double scale = std::pow(10.0, static_cast<double>(decimals));
-  std::string out = numberToText(std::trunc(x * scale + 0.5 * signOf(x)) / scale);
+  std::string out = numberToText(roundHalfAway(x, static_cast<int64_t>(decimals)));
   size_t dot = out.find('.');
   if (dot == std::string::npos) {
     out += '.';

@@ -7,6 +7,7 @@
 
 #include "eval/convert.h"
 #include "eval/evaluator.h"
+#include "exec/deep_stack.h"
 #include "exec/executor.h"
 #include "exec/handlers.h"
 #include "exec/interpreter.h"
@@ -90,7 +91,9 @@ void leaveCall(Interpreter& in, int64_t savedPc, const Program* savedBody) {
 }  // namespace
 
 Value callProcedure(Interpreter& in, int procIndex, std::span<Value> args) {
-  if (in.frames.size() >= kMaxCallDepth) {
+  // The machine stack can run short before the count does (a sanitizer
+  // build, or a run that could not get its large stack): same refusal.
+  if (in.frames.size() >= kMaxCallDepth || stackNearlyExhausted()) {
     in.runtimeError("Runtime error: Stack overflow (max recursion depth 255)");
     return Value::ofNumber(0);
   }

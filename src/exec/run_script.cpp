@@ -1,9 +1,11 @@
 #include <cstdint>
+#include <new>
 
 #include "devices/messages.h"
 #include "driver/driver.h"
 #include "eval/convert.h"
 #include "exec/data.h"
+#include "exec/deep_stack.h"
 #include "exec/executor.h"
 #include "exec/interpreter.h"
 #include "exec/resolver.h"
@@ -12,7 +14,9 @@
 
 namespace tarvik {
 
-int runScript(std::string_view source, Console& console, bool batchMode, ScriptOutcome* outcome) {
+namespace {
+
+int runScriptHere(std::string_view source, Console& console, bool batchMode, ScriptOutcome* outcome) {
   console.SetColors(7, 0, false, false);
   Interpreter in(console, batchMode);
   setMessageSink([&console](std::string_view line) { console.WriteText(line, true); });
@@ -32,9 +36,15 @@ int runScript(std::string_view source, Console& console, bool batchMode, ScriptO
     status = 1;
   } else {
     in.program = &program;
-    resolveProgram(in, program);
-    buildDataPool(in, program);
-    runProgram(in, program.main);
+    try {
+      resolveProgram(in, program);
+      buildDataPool(in, program);
+      runProgram(in, program.main);
+    } catch (const std::bad_alloc&) {
+      // A text or list grown past the memory there is (a string doubled in a
+      // loop, say): the run ends in order instead of aborting the process.
+      in.runtimeError("Runtime error: Out of memory");
+    }
     in.channels.CloseAllChannels();
     if (in.haltRequested) {
       status = in.exitCode;
@@ -45,6 +55,14 @@ int runScript(std::string_view source, Console& console, bool batchMode, ScriptO
   }
   setMessageSink(nullptr);
   console.Flush();
+  return status;
+}
+
+}  // namespace
+
+int runScript(std::string_view source, Console& console, bool batchMode, ScriptOutcome* outcome) {
+  int status = 0;
+  runWithDeepStack([&] { status = runScriptHere(source, console, batchMode, outcome); });
   return status;
 }
 
