@@ -169,6 +169,11 @@ Value evaluateOperator(Interpreter& in, const ExprNode& node) {
       default: return plainOperator(in, op, a, b);
     }
   }
+  // Joining two texts appends to the left operand's own buffer.
+  if (a.isText() && b.isText() && (op == OpCode::Concat || op == OpCode::Add)) {
+    a.text += b.text;
+    return a;
+  }
   return applyOperator(in, op, a, b);
 }
 
