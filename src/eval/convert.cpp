@@ -129,6 +129,17 @@ std::string valueToText(const Value& v) {
   return "0";
 }
 
+std::string displayText(const Value& v) {
+  switch (v.kind) {
+    case ValueKind::Boolean: return v.number != 0 ? "true" : "false";  // NaN counts as true
+    case ValueKind::Rational: return RationalDisplay(Rational{v.ratNum, v.ratDen});
+    case ValueKind::Complex: return ComplexDisplay(Complex{v.number, v.imag});
+    case ValueKind::Number: return numberToText(v.number);
+    case ValueKind::Text: return v.text;
+  }
+  return v.text;
+}
+
 double storedNumber(const Value& v) {
   switch (v.kind) {
     case ValueKind::Number: return v.number;

@@ -13,6 +13,8 @@ std::string numberToText(double x);
 double textToNumber(std::string_view text);
 // Reads the stored text of a numeric variable: rational, complex, boolean or number.
 Value textToValue(std::string_view text);
+// The text PRINT shows for a value: "true"/"false", "3/4", "2 + i", a number or the text.
+std::string displayText(const Value& v);
 // The text stored for a value: "true"/"false", "RAT:n/d", "CPLX:re,im", a number or the text.
 std::string valueToText(const Value& v);
 // What a value reads as when its stored text is read back as a plain number

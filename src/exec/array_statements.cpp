@@ -9,6 +9,7 @@
 #include "eval/evaluator.h"
 #include "exec/handlers.h"
 #include "exec/interpreter.h"
+#include "storage/text.h"
 
 namespace tarvik {
 
@@ -24,11 +25,6 @@ bool failQuietly(Interpreter& in) {
   in.runtimeErrorSeen = true;
   in.stop();
   return true;
-}
-
-bool endsInDollar(const std::string& name) {
-  size_t last = name.find_last_not_of(' ');
-  return last != std::string::npos && name[last] == '$';
 }
 
 bool declareArray(Interpreter& in, const ArrayDecl& d) {
@@ -228,7 +224,7 @@ bool execSplit(Interpreter& in, const SplitStmt& s) {
   Value delimiter = evaluate(in, s.delimiter.get());
   if (text.isNumber() || delimiter.isNumber()) return fail(in, "Type mismatch: SPLIT expects string arguments");
   const std::string& name = s.array.name;
-  if (!endsInDollar(name)) return fail(in, "Expected destination string array in SPLIT: " + name);
+  if (!endsInDollar(trimSpaces(name))) return fail(in, "Expected destination string array in SPLIT: " + name);
 
   std::vector<std::string> pieces;
   const std::string& t = text.text;

@@ -10,9 +10,7 @@
 #include "eval/evaluator.h"
 #include "exec/handlers.h"
 #include "exec/interpreter.h"
-#include "numeric/complex.h"
 #include "numeric/print_using.h"
-#include "numeric/rational.h"
 #include "storage/text.h"
 
 namespace tarvik {
@@ -39,32 +37,18 @@ void setForeground(Interpreter& in, int fg) { in.console.SetColors(fg, 0, false,
 
 void restoreColours(Interpreter& in) { in.console.SetColors(in.textFg, in.textBg, false, false); }
 
-// A value as PRINT shows it, in the colour of its type.
+// A value as PRINT shows it, in the colour of its type; text in the
+// COLOR statement's colours.
 void printValue(Interpreter& in, const Value& v) {
   switch (v.kind) {
-    case ValueKind::Boolean: {
-      bool truth = v.number != 0;  // NaN counts as true
-      setForeground(in, truth ? kLightGreen : kLightRed);
-      in.console.WriteText(truth ? "true" : "false", false);
-      break;
-    }
-    case ValueKind::Rational:
-      setForeground(in, kLightMagenta);
-      in.console.WriteText(RationalDisplay(Rational{v.ratNum, v.ratDen}), false);
-      break;
-    case ValueKind::Complex:
-      setForeground(in, kLightCyan);
-      in.console.WriteText(ComplexDisplay(Complex{v.number, v.imag}), false);
-      break;
-    case ValueKind::Number:
-      setForeground(in, kYellow);
-      in.console.WriteText(numberToText(v.number), false);
-      break;
-    case ValueKind::Text:
-      in.console.SetColors(in.textFg == 0 ? kWhite : in.textFg, in.textBg, false, false);
-      in.console.WriteText(v.text, false);
-      break;
+    case ValueKind::Boolean: setForeground(in, v.number != 0 ? kLightGreen : kLightRed); break;
+    case ValueKind::Rational: setForeground(in, kLightMagenta); break;
+    case ValueKind::Complex: setForeground(in, kLightCyan); break;
+    case ValueKind::Number: setForeground(in, kYellow); break;
+    case ValueKind::Text: in.console.SetColors(in.textFg == 0 ? kWhite : in.textFg, in.textBg, false, false); break;
   }
+  if (v.isText()) in.console.WriteText(v.text, false);
+  else in.console.WriteText(displayText(v), false);
 }
 
 }  // namespace
@@ -116,8 +100,6 @@ std::vector<std::string> splitInputFields(const std::string& line) {
   }
   return fields;
 }
-
-bool endsInDollar(const std::string& name) { return !name.empty() && name.back() == '$'; }
 
 void storeInputField(Interpreter& in, const NameRef& name, const std::string& field) {
   if (endsInDollar(name.name)) in.vars.storeText(name.slot, field);

@@ -7,6 +7,7 @@
 #include "exec/executor.h"
 #include "exec/handlers.h"
 #include "exec/interpreter.h"
+#include "storage/text.h"
 
 namespace tarvik {
 
@@ -177,7 +178,7 @@ bool execForIn(Interpreter& in, const ForInStmt& s) {
     return true;
   }
   const std::string& var = s.variable.name;
-  bool stringVariable = !var.empty() && var.back() == '$';
+  bool stringVariable = endsInDollar(var);
   if (stringVariable != array->isString) {
     in.runtimeError("Type mismatch in FOR IN: " + var + " and " + s.array.name);
     return true;

@@ -8,9 +8,8 @@
 #include "eval/evaluator.h"
 #include "exec/handlers.h"
 #include "exec/interpreter.h"
-#include "numeric/complex.h"
 #include "numeric/print_using.h"
-#include "numeric/rational.h"
+#include "storage/text.h"
 
 namespace tarvik {
 
@@ -26,24 +25,6 @@ bool fail(Interpreter& in, const std::string& failure) {
   return true;
 }
 
-// A value as PRINT # writes it: the console's forms without colours.
-std::string fileText(const Value& v) {
-  switch (v.kind) {
-    case ValueKind::Boolean:
-      return v.number != 0 ? "true" : "false";  // NaN counts as true
-    case ValueKind::Rational:
-      return RationalDisplay(Rational{v.ratNum, v.ratDen});
-    case ValueKind::Complex:
-      return ComplexDisplay(Complex{v.number, v.imag});
-    case ValueKind::Number:
-      return numberToText(v.number);
-    case ValueKind::Text:
-      return v.text;
-  }
-  return v.text;
-}
-
-bool endsInDollar(const std::string& name) { return !name.empty() && name.back() == '$'; }
 bool isBlank(int c) { return c == ' ' || c == '\t'; }
 bool isLineEnd(int c) { return c == '\n' || c == '\r'; }
 
@@ -171,7 +152,7 @@ bool execPrintToChannel(Interpreter& in, const PrintStmt& s) {
       if (n > 0) file->Write(std::string(static_cast<size_t>(std::min(n, kLongestPadding)), ' '));
     } else if (!item.isColor) {  // colours mean nothing in a file
       Value v = evaluate(in, item.value.get());
-      file->Write(format.empty() ? fileText(v) : formatUsing(format, v));
+      file->Write(format.empty() ? displayText(v) : formatUsing(format, v));
     }
     if (item.separator == 2) file->NextZone();
   }

@@ -11,14 +11,13 @@
 #include "exec/executor.h"
 #include "exec/handlers.h"
 #include "exec/interpreter.h"
+#include "storage/text.h"
 
 namespace tarvik {
 
 namespace {
 
 constexpr size_t kMaxCallDepth = 255;
-
-bool endsInDollar(const std::string& name) { return !name.empty() && name.back() == '$'; }
 
 // The value a name starts with when it is made local without an argument.
 Value emptyValueFor(const std::string& name) {

@@ -24,7 +24,7 @@ int32_t VariableTable::slotFor(std::string_view name) {
   }
   values_.push_back(Value::ofText(""));
   names_.emplace_back(name);
-  endsInDollar_.push_back(!name.empty() && name.back() == '$');
+  endsInDollar_.push_back(endsInDollar(name));
   groupOf_.push_back(groupIndex);
   slotByName_.emplace(std::string(name), slot);
   return slot;

@@ -74,7 +74,7 @@ bool ArrayStore::dimArray(int id, std::string_view name, int64_t dims, int64_t l
                           int64_t upper1, int64_t lower2, int64_t upper2) {
   std::string trimmed = trimSpaces(name);
   if (id < 0) id = idFor(trimmed);
-  bool isString = !trimmed.empty() && trimmed.back() == '$';
+  bool isString = endsInDollar(trimmed);
 
   if (dims == 2) {
     if (upper1 < lower1 || upper2 < lower2) {

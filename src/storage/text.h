@@ -20,6 +20,9 @@ inline std::string trimSpaces(std::string_view text) {
   return std::string(text.substr(begin, end - begin + 1));
 }
 
+// A name ending in "$" names text: a text variable, array or field.
+inline bool endsInDollar(std::string_view name) { return !name.empty() && name.back() == '$'; }
+
 // The key under which case-insensitive names (arrays, dictionaries, types) are found.
 inline std::string nameKey(std::string_view name) { return toLower(trimSpaces(name)); }
 
