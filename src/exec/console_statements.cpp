@@ -124,7 +124,6 @@ bool execInput(Interpreter& in, const InputStmt& s) {
       in.message("Runtime error: Input ended while waiting for INPUT");
       in.runtimeErrorSeen = true;
       in.halt(1);
-      return true;
     }
     if (s.names.size() == 1 && endsInDollar(s.names[0].name)) {
       in.vars.storeText(s.names[0].slot, *line);

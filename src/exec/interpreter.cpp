@@ -19,6 +19,12 @@ void Interpreter::halt(int status) {
   exitCode = status;
   haltRequested = true;
   stop();
+  throw RunEnded{};
+}
+
+void Interpreter::fatalError(std::string_view line) {
+  runtimeError(line);
+  throw RunEnded{};
 }
 
 }  // namespace tarvik

@@ -40,6 +40,8 @@ int runScriptHere(std::string_view source, Console& console, bool batchMode, Scr
       resolveProgram(in, program);
       buildDataPool(in, program);
       runProgram(in, program.main);
+    } catch (const RunEnded&) {
+      // SYSTEM, a runaway recursion or ended input: the stacks are dropped as they are.
     } catch (const std::bad_alloc&) {
       // A text or list grown past the memory there is (a string doubled in a
       // loop, say): the run ends in order instead of aborting the process.
