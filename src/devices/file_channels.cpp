@@ -25,6 +25,32 @@ constexpr int64_t kZoneWidth = 14;
 // position can go on advancing by the bytes written or read after a SEEK.
 constexpr int64_t kMaxFileOffset = int64_t{1} << 62;
 
+// A C path cuts the name at its first NUL byte: such a name would quietly
+// reach another file.
+bool usablePath(std::string_view path) { return !path.empty() && path.find('\0') == std::string_view::npos; }
+
+// Opens a data file: a regular file only. A FIFO would block the open (and
+// every read) until some other program came along, and a device is no data
+// file, so both are refused before they are opened; the check is repeated
+// on the open descriptor in case the name changed in between. -1 on failure
+// with errno set (EINVAL for a FIFO or a device).
+int openRegularFile(const std::string& path, int flags) {
+  struct stat st;
+  if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    errno = EINVAL;
+    return -1;
+  }
+  int fd = open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  if (fd < 0) return -1;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    errno = EINVAL;
+    return -1;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
 int64_t fileSize(int fd) {
   struct stat st;
   if (fstat(fd, &st) != 0) return 0;
@@ -120,6 +146,7 @@ std::string DataFile::ReadLine() {
   while (true) {
     int c = Peek();
     if (c == kEnd || c == '\n' || c == '\r') break;
+    checkTextSize(line.size() + 1);
     line.push_back(static_cast<char>(Get()));
   }
   SkipLineEnd();
@@ -209,19 +236,13 @@ bool FileChannelTable::OpenChannel(const std::string& path, std::string_view mod
     failure = "Cannot open file: " + path;
     return false;
   }
-  int fd = open(path.c_str(), flags | O_CLOEXEC, 0666);
-  if (fd < 0 && (errno == EACCES || errno == EROFS) && (flags & O_RDWR)) fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = usablePath(path) ? openRegularFile(path, flags) : -1;
+  if (fd < 0 && (errno == EACCES || errno == EROFS) && (flags & O_RDWR)) fd = openRegularFile(path, O_RDONLY);
   if (fd < 0) {
     failure = errno == EMFILE || errno == ENFILE ? "Too many open files (no free channel)" : "Cannot open file: " + path;
     return false;
   }
-  struct stat st;
-  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {  // a folder is no data file
-    close(fd);
-    failure = "Cannot open file: " + path;
-    return false;
-  }
-  int64_t length = static_cast<int64_t>(st.st_size);
+  int64_t length = fileSize(fd);
   int64_t position = channelMode == ChannelMode::Append ? length : 0;
   files_[channel] = std::make_unique<DataFile>(fd, channelMode, position, length);
   return true;
@@ -271,20 +292,20 @@ int64_t FileChannelTable::FreeChannel() {
   return 0;
 }
 
+// As OPEN FOR INPUT sees it: a regular file that can be read. Folders,
+// FIFOs and devices are not files.
 bool FileChannelTable::FileExists(std::string_view path) {
   std::string p = trimSpaces(path);
-  if (p.empty()) return false;
-  int fd = open(p.c_str(), O_RDONLY | O_CLOEXEC);
+  if (!usablePath(p)) return false;
+  int fd = openRegularFile(p, O_RDONLY);
   if (fd < 0) return false;
-  struct stat st;
-  bool isFile = fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode);  // as OPEN sees it: a folder is no file
   close(fd);
-  return isFile;
+  return true;
 }
 
 bool FileChannelTable::KillFile(std::string_view path, std::string& failure) {
   std::string p = trimSpaces(path);
-  if (p.empty() || unlink(p.c_str()) != 0) {
+  if (!usablePath(p) || unlink(p.c_str()) != 0) {
     failure = "Cannot delete file (KILL): " + p;
     return false;
   }
@@ -297,7 +318,7 @@ bool FileChannelTable::RenameFile(std::string_view oldPath, std::string_view new
   // An existing file of the new name is never silently replaced.
   struct stat st;
   bool targetExists = !to.empty() && lstat(to.c_str(), &st) == 0;
-  if (from.empty() || to.empty() || targetExists || std::rename(from.c_str(), to.c_str()) != 0) {
+  if (!usablePath(from) || !usablePath(to) || targetExists || std::rename(from.c_str(), to.c_str()) != 0) {
     failure = "Cannot rename file (NAME): " + from + " -> " + to;
     return false;
   }

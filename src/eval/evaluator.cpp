@@ -12,6 +12,7 @@
 #include "exec/procedures.h"
 #include "numeric/complex.h"
 #include "numeric/rational.h"
+#include "storage/text.h"
 
 namespace tarvik {
 
@@ -42,6 +43,11 @@ Value typeMismatch(Interpreter& in, const char* message) {
 
 bool textEqual(const Value& a, const Value& b) { return a.text == b.text; }
 
+Value joined(const std::string& a, const std::string& b) {
+  checkTextSize(a.size() + b.size());
+  return Value::ofText(a + b);
+}
+
 // The plain operators, on the number fields (text counts as 0) or texts.
 Value plainOperator(Interpreter& in, OpCode op, const Value& a, const Value& b) {
   double x = a.number, y = b.number;
@@ -49,12 +55,12 @@ Value plainOperator(Interpreter& in, OpCode op, const Value& a, const Value& b) 
     case OpCode::Concat:
       if (a.isNumber() || b.isNumber())
         return typeMismatch(in, "Type mismatch: '&' operator requires string operands");
-      return Value::ofText(a.text + b.text);
+      return joined(a.text, b.text);
     case OpCode::Add:
       if (a.isNumber() && b.isNumber()) return Value::ofNumber(x + y);
       if (a.isNumber() || b.isNumber())
         return typeMismatch(in, "Type mismatch: cannot mix number and string with '+'");
-      return Value::ofText(a.text + b.text);
+      return joined(a.text, b.text);
     case OpCode::Sub: return Value::ofNumber(x - y);
     case OpCode::Mul: return Value::ofNumber(x * y);
     case OpCode::Div: return Value::ofNumber(y == 0 ? 0 : x / y);
@@ -176,6 +182,7 @@ Value evaluateOperator(Interpreter& in, const ExprNode& node) {
   }
   // Joining two texts appends to the left operand's own buffer.
   if (a.isText() && b.isText() && (op == OpCode::Concat || op == OpCode::Add)) {
+    checkTextSize(a.text.size() + b.text.size());
     a.text += b.text;
     return a;
   }

@@ -1,6 +1,7 @@
 // The channel table's queries and the bytes that really reach the files.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -152,6 +153,32 @@ TEST_F(FileChannelsTest, ReadLineAcceptsEveryLineEnd) {
   std::vector<std::string> lines;
   while (!file->AtEnd()) lines.push_back(file->ReadLine());
   EXPECT_EQ(lines, (std::vector<std::string>{"a", "b", "c", "d"}));
+}
+
+// A FIFO, a device or a name with a NUL byte is never opened as a data file:
+// OPEN fails at once with its usual message (a FIFO would otherwise block
+// forever) and FILEEXISTS says no.
+TEST_F(FileChannelsTest, OnlyRegularFilesAreDataFiles) {
+  ASSERT_EQ(mkfifo(path("fifo").c_str(), 0600), 0);
+  const std::string nulName = path("nul") + std::string(1, '\0') + ".txt";
+  for (const std::string& name : {path("fifo"), std::string("/dev/null"), std::string("/dev/zero"), nulName}) {
+    EXPECT_FALSE(FileChannelTable::FileExists(name)) << name;
+    for (const char* mode : {"input", "output", "append", "binary", "random"}) {
+      FileChannelTable table;
+      std::string failure;
+      EXPECT_FALSE(table.OpenChannel(name, mode, 1, failure)) << name << " " << mode;
+      EXPECT_EQ(failure, "Cannot open file: " + name);
+    }
+  }
+  // The name was not cut at the NUL byte.
+  EXPECT_FALSE(std::filesystem::exists(path("nul")));
+  std::string failure;
+  EXPECT_FALSE(FileChannelTable::KillFile(nulName, failure));
+  EXPECT_EQ(failure, "Cannot delete file (KILL): " + nulName);
+  writeFile("a.txt", "x");
+  EXPECT_FALSE(FileChannelTable::RenameFile(path("a.txt"), nulName, failure));
+  EXPECT_TRUE(std::filesystem::exists(path("a.txt")));
+  EXPECT_TRUE(FileChannelTable::FileExists(path("a.txt")));
 }
 
 }  // namespace
