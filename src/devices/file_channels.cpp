@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "devices/messages.h"
 #include "eval/convert.h"
@@ -57,15 +58,22 @@ int64_t fileSize(int fd) {
   return static_cast<int64_t>(st.st_size);
 }
 
-void writeAll(int fd, const char* data, size_t size, int64_t offset) {
+// 0, or the errno value of the failure (a full disk, a file too large).
+int writeAll(int fd, const char* data, size_t size, int64_t offset) {
   while (size > 0) {
     ssize_t n = pwrite(fd, data, size, offset);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;  // a full disk or a read-only file: the bytes are lost, as with any buffered write
+    if (n < 0) return errno;
+    if (n == 0) return EIO;
     data += n;
     size -= static_cast<size_t>(n);
     offset += n;
   }
+  return 0;
+}
+
+std::string writeFailure(int64_t channel, int error) {
+  return "Write error on file channel #" + signPadded(channel) + ": " + std::strerror(error);
 }
 
 }  // namespace
@@ -75,15 +83,21 @@ void writeAll(int fd, const char* data, size_t size, int64_t offset) {
 DataFile::DataFile(int fd, ChannelMode mode, int64_t position, int64_t lengthAtOpen)
     : fd_(fd), mode_(mode), position_(position), lengthAtOpen_(lengthAtOpen) {}
 
-DataFile::~DataFile() {
-  Flush();
-  close(fd_);
-}
+DataFile::~DataFile() { Close(); }
 
 void DataFile::Flush() {
   if (writeBuffer_.empty()) return;
-  writeAll(fd_, writeBuffer_.data(), writeBuffer_.size(), writeStart_);
+  int failure = writeAll(fd_, writeBuffer_.data(), writeBuffer_.size(), writeStart_);
+  if (failure != 0 && error_ == 0) error_ = failure;
   writeBuffer_.clear();
+}
+
+int DataFile::Close() {
+  if (fd_ < 0) return 0;
+  Flush();
+  if (close(fd_) != 0 && error_ == 0 && errno != EINTR) error_ = errno;
+  fd_ = -1;
+  return TakeError();
 }
 
 void DataFile::DropReadBuffer() {
@@ -92,7 +106,7 @@ void DataFile::DropReadBuffer() {
 }
 
 void DataFile::Write(std::string_view text) {
-  if (text.empty()) return;
+  if (text.empty() || error_ != 0) return;
   DropReadBuffer();
   if (writeBuffer_.empty()) {
     // Appending always writes at the end, wherever the channel was moved to.
@@ -248,12 +262,33 @@ bool FileChannelTable::OpenChannel(const std::string& path, std::string_view mod
   return true;
 }
 
-void FileChannelTable::CloseChannel(int64_t channel) {
-  if (channel >= 1 && channel <= kChannels) files_[channel].reset();
+bool FileChannelTable::CloseChannel(int64_t channel, std::string& failure) {
+  if (channel < 1 || channel > kChannels || !files_[channel]) return true;
+  int error = files_[channel]->Close();
+  files_[channel].reset();
+  if (error == 0) return true;
+  failure = writeFailure(channel, error);
+  return false;
 }
 
-void FileChannelTable::CloseAllChannels() {
-  for (auto& file : files_) file.reset();
+bool FileChannelTable::CloseAllChannels(std::string& failure) {
+  bool allWritten = true;
+  for (int64_t channel = 1; channel <= kChannels; ++channel) {
+    std::string reason;
+    if (!CloseChannel(channel, reason) && allWritten) {
+      failure = reason;
+      allWritten = false;
+    }
+  }
+  return allWritten;
+}
+
+bool FileChannelTable::CheckWrites(int64_t channel, std::string& failure) {
+  if (channel < 1 || channel > kChannels || !files_[channel]) return true;
+  int error = files_[channel]->TakeError();
+  if (error == 0) return true;
+  failure = writeFailure(channel, error);
+  return false;
 }
 
 bool FileChannelTable::SeekChannel(int64_t channel, int64_t position, std::string& failure) {

@@ -390,7 +390,11 @@ int exitStatus(int64_t code) {
 bool execSystem(Interpreter& in, const ArgStmt& s) {
   int status = s.arg ? exitStatus(evaluateWhole(in, s.arg.get())) : 0;
   in.systemExit = true;
-  in.channels.CloseAllChannels();
+  std::string failure;
+  if (!in.channels.CloseAllChannels(failure)) {
+    in.runtimeError(failure);
+    if (status == 0) status = 1;  // data was lost: never a success
+  }
   in.halt(status);
 }
 
@@ -398,7 +402,11 @@ bool execClear(Interpreter& in) {
   in.vars.clear();
   in.arrays.clear();
   in.dicts.clear();
-  in.channels.CloseAllChannels();
+  std::string failure;
+  if (!in.channels.CloseAllChannels(failure)) {
+    in.runtimeError(failure);
+    return true;
+  }
   return false;
 }
 

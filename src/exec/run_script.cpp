@@ -47,7 +47,8 @@ int runScriptHere(std::string_view source, Console& console, bool batchMode, Scr
       // loop, say): the run ends in order instead of aborting the process.
       in.runtimeError("Runtime error: Out of memory");
     }
-    in.channels.CloseAllChannels();
+    std::string failure;
+    if (!in.channels.CloseAllChannels(failure)) in.runtimeError(failure);
     if (in.haltRequested) {
       status = in.exitCode;
       if (outcome) outcome->systemExit = in.systemExit;

@@ -1,6 +1,7 @@
 // The channel table's queries and the bytes that really reach the files.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -104,21 +105,22 @@ TEST_F(FileChannelsTest, AllChannelsInUse) {
   for (int ch = 1; ch <= 32; ++ch) open(table, "f" + std::to_string(ch), "output", ch);
   EXPECT_EQ(table.FreeChannel(), 0);
   EXPECT_EQ(messages_, std::vector<std::string>{"Too many open files (no free channel)"});
-  table.CloseChannel(7);
+  std::string failure;
+  EXPECT_TRUE(table.CloseChannel(7, failure));
   EXPECT_EQ(table.FreeChannel(), 7);
 }
 
 TEST_F(FileChannelsTest, ModesOpenTheFileAsTheirTableSays) {
   writeFile("x.txt", "old");
   FileChannelTable table;
+  std::string failure;
   open(table, "x.txt", "append", 1)->Write("+");
-  table.CloseChannel(1);
+  EXPECT_TRUE(table.CloseChannel(1, failure));
   EXPECT_EQ(bytesOf("x.txt"), "old+");
   open(table, "x.txt", "output", 1);
-  table.CloseChannel(1);
+  EXPECT_TRUE(table.CloseChannel(1, failure));
   EXPECT_EQ(bytesOf("x.txt"), "");
 
-  std::string failure;
   EXPECT_FALSE(table.OpenChannel(path("missing"), "input", 2, failure));
   EXPECT_EQ(failure, "Cannot open file: " + path("missing"));
   EXPECT_FALSE(table.OpenChannel(dir_, "binary", 2, failure));  // a folder is no data file
@@ -142,7 +144,7 @@ TEST_F(FileChannelsTest, BinaryChannelsReadWhatTheyWroteAndManyWritesAreBuffered
   ASSERT_TRUE(table.SeekChannel(1, 101 * 2000 - 1, failure));
   EXPECT_EQ(file->ReadLine(), "");  // the CR LF before "tail"
   EXPECT_EQ(file->ReadLine(), "tail");
-  table.CloseAllChannels();
+  EXPECT_TRUE(table.CloseAllChannels(failure));
   EXPECT_EQ(bytesOf("b.dat").size(), 101u * 2000 + 4);
 }
 
@@ -179,6 +181,20 @@ TEST_F(FileChannelsTest, OnlyRegularFilesAreDataFiles) {
   EXPECT_FALSE(FileChannelTable::RenameFile(path("a.txt"), nulName, failure));
   EXPECT_TRUE(std::filesystem::exists(path("a.txt")));
   EXPECT_TRUE(FileChannelTable::FileExists(path("a.txt")));
+}
+
+// A full disk: the first flush fails, the error is handed out once, later
+// bytes are dropped, and closing reports the failure again.
+TEST_F(FileChannelsTest, FailedWritesAreRememberedUntilTaken) {
+  int fd = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  DataFile file(fd, ChannelMode::Output, 0, 0);
+  for (int i = 0; i < 20000; ++i) file.Write("line\r\n");  // more than one buffer
+  EXPECT_EQ(file.TakeError(), ENOSPC);
+  EXPECT_EQ(file.TakeError(), 0);
+  file.Write("more");
+  file.Flush();
+  EXPECT_EQ(file.Close(), ENOSPC);
 }
 
 }  // namespace
