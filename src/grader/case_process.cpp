@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -64,9 +65,12 @@ int inputFile(const std::string& input) {
 }
 
 // In the child, between fork and exec: only async-signal-safe calls.
-[[noreturn]] void becomeScript(int input, int output, int nowhere, const char* folder,
-                               char* const argv[]) {
+[[noreturn]] void becomeScript(pid_t grader, int input, int output, int nowhere,
+                               const char* folder, char* const argv[]) {
   setpgid(0, 0);  // its own group, so that a time-out can end all of it
+  // Should the grader itself be killed, its time limit dies with it: the
+  // script goes too instead of looping on unwatched.
+  if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != grader) _exit(127);
   if (dup2(input, STDIN_FILENO) < 0 || dup2(output, STDOUT_FILENO) < 0 ||
       dup2(nowhere, STDERR_FILENO) < 0 || chdir(folder) != 0) {
     _exit(127);
@@ -117,7 +121,7 @@ bool waitUntil(pid_t child, Clock::time_point deadline, int& waitStatus) {
     if (done == child) return true;
     if (done < 0 && errno != EINTR) return true;
     if (interruptRequested || Clock::now() >= deadline) return false;
-    poll(nullptr, 0, 5);
+    poll(nullptr, 0, 1);
   }
 }
 
@@ -128,8 +132,7 @@ void stopCasesOnInterrupt() {
   action.sa_handler = onInterrupt;
   sigemptyset(&action.sa_mask);
   action.sa_flags = 0;  // no restart: a waiting poll returns at once
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
 }
 
 CaseRun runCase(const std::string& scriptPath, const std::string& input,
@@ -147,6 +150,7 @@ CaseRun runCase(const std::string& scriptPath, const std::string& input,
 
   std::string program = "tarvik", plain = "--plain", script = scriptPath;
   char* argv[] = {program.data(), plain.data(), script.data(), nullptr};
+  pid_t grader = getpid();
   Clock::time_point start = Clock::now();
   Clock::time_point deadline =
       start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(limits.seconds));
@@ -155,7 +159,9 @@ CaseRun runCase(const std::string& scriptPath, const std::string& input,
     run.output = failure("cannot start a case");
     return run;
   }
-  if (child == 0) becomeScript(in.get(), outputWrite.get(), nowhere.get(), scratchFolder.c_str(), argv);
+  if (child == 0) {
+    becomeScript(grader, in.get(), outputWrite.get(), nowhere.get(), scratchFolder.c_str(), argv);
+  }
   setpgid(child, child);  // also here, so the group exists before any kill
   outputWrite.reset();    // the child's copy is the only writer now
 

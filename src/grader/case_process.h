@@ -38,7 +38,7 @@ constexpr long long kScriptFileLimitBytes = 64LL << 20;
 CaseRun runCase(const std::string& scriptPath, const std::string& input,
                 const std::string& scratchFolder, const RunLimits& limits);
 
-// From now on Ctrl+C (and SIGTERM) make a running case stop and return
+// From now on Ctrl+C (and SIGTERM and SIGHUP) make a running case stop and return
 // RunEnd::Interrupted instead of leaving a child process behind.
 void stopCasesOnInterrupt();
 

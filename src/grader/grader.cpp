@@ -131,12 +131,15 @@ int runGrader(const std::vector<std::string>& args) {
   std::vector<std::string> scripts;
   std::vector<TestCase> cases;
   ScratchArea scratch;
-  if (!findScripts(options, scripts, error) || !collectCases(options.casePaths, cases, error) ||
-      !scratch.create(error)) {
+  if (!findScripts(options, scripts, error) || !collectCases(options.casePaths, cases, error)) {
     complain(error);
     return kCannotGrade;
   }
-  stopCasesOnInterrupt();
+  stopCasesOnInterrupt();  // from here on, an interruption still cleans up
+  if (!scratch.create(error)) {
+    complain(error);
+    return kCannotGrade;
+  }
 
   const bool each = !options.eachPattern.empty();
   const bool colour = isatty(STDOUT_FILENO) == 1;

@@ -161,25 +161,34 @@ class GradingTest(unittest.TestCase):
         self.assertFalse(os.path.exists(os.path.join(self.dir, "notes.txt")))
         self.assertScratchGone()
 
-    def test_interrupting_the_grader_stops_the_running_script(self):
+    def test_stopping_the_grader_stops_the_running_script(self):
         write(os.path.join(self.dir, "forever.tvk"), "DO\nLOOP\n")
         write(os.path.join(self.dir, "cases", "one.out"), "")
-        env = dict(os.environ, TMPDIR=self.scratch)
-        grader = subprocess.Popen([TARVIK, "--grade", "forever.tvk", "cases", "--timeout", "60"],
-                                  cwd=self.dir, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         script = os.path.join(self.dir, "forever.tvk")
-        child = None
-        for _ in range(200):
-            child = self.running_script(script)
-            if child:
-                break
-            time.sleep(0.05)
-        self.assertIsNotNone(child, "the case never started")
-        grader.send_signal(signal.SIGINT)
-        grader.communicate(timeout=20)
-        self.assertEqual(grader.returncode, 130)
-        self.assertIsNone(self.running_script(script))
-        self.assertScratchGone()
+        env = dict(os.environ, TMPDIR=self.scratch)
+        # Ctrl+C lets the grader clean up; even a grader killed outright takes the script with it.
+        for stop, status in [(signal.SIGINT, 130), (signal.SIGKILL, -signal.SIGKILL)]:
+            with self.subTest(signal=stop.name):
+                grader = subprocess.Popen([TARVIK, "--grade", "forever.tvk", "cases", "--timeout", "60"],
+                                          cwd=self.dir, env=env, stdout=subprocess.PIPE,
+                                          stderr=subprocess.PIPE)
+                child = None
+                for _ in range(200):
+                    child = self.running_script(script)
+                    if child:
+                        break
+                    time.sleep(0.05)
+                self.assertIsNotNone(child, "the case never started")
+                grader.send_signal(stop)
+                grader.communicate(timeout=20)
+                self.assertEqual(grader.returncode, status)
+                for _ in range(100):
+                    if self.running_script(script) is None:
+                        break
+                    time.sleep(0.05)
+                self.assertIsNone(self.running_script(script))
+        # Only the killed grader left its scratch area behind.
+        self.assertEqual(len(os.listdir(self.scratch)), 1)
 
     @staticmethod
     def running_script(script):
