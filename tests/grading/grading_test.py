@@ -5,13 +5,16 @@ mistakes a teacher makes, and the guard rails around students' scripts.
 Usage: grading_test.py TARVIK_BINARY
 """
 import csv
+import fcntl
 import os
 import pty
 import shutil
 import signal
+import struct
 import subprocess
 import sys
 import tempfile
+import termios
 import time
 import unittest
 import xml.etree.ElementTree as ElementTree
@@ -208,17 +211,21 @@ class GradingTest(unittest.TestCase):
         script = os.path.join(self.dir, "screen.tvk")
         write(script, 'COLOR 14, 1\nCLS\nLOCATE 3, 3\nINPUT "Name"; n$\n'
                       'PRINT "Hi "; n$; "!"\nPRINT 1, 2, 3, 4, 5, 6, 7\n')
-        pid, terminal = pty.fork()
-        if pid == 0:
-            os.execv(TARVIK, [TARVIK, "--plain", script])
+        terminal, screen = pty.openpty()
         # A wide window: the plain transcript stays 80 columns wide all the same.
-        import fcntl, struct, termios
-        fcntl.ioctl(terminal, termios.TIOCSWINSZ, struct.pack("HHHH", 40, 120, 0, 0))
+        fcntl.ioctl(screen, termios.TIOCSWINSZ, struct.pack("HHHH", 40, 120, 0, 0))
+        run = subprocess.Popen([TARVIK, "--plain", script], stdin=screen, stdout=screen,
+                               stderr=subprocess.DEVNULL, start_new_session=True)
+        os.close(screen)
         output = self.read_until(terminal, b"Name? ")
+        # Type only once the line editor has the keyboard (the terminal no longer echoes).
+        deadline = time.monotonic() + 20
+        while termios.tcgetattr(terminal)[3] & termios.ECHO and time.monotonic() < deadline:
+            time.sleep(0.01)
         os.write(terminal, b"Ada\r")
         output += self.read_until(terminal, None)
-        _, status = os.waitpid(pid, 0)
-        self.assertEqual(os.waitstatus_to_exitcode(status), 0)
+        self.assertEqual(run.wait(timeout=20), 0)
+        os.close(terminal)
         self.assertNotIn(b"\x1b", output)
         self.assertEqual(output.replace(b"\r\n", b"\n"),
                          b"Name? Ada\nHi Ada!\n"
