@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs one teaching program from examples/ and fails when it prints one of the
 # interpreter's messages or ends with a failure status. It runs once with
-# --batch and, when NAME.in lies beside it, once more as a plain run with
+# --batch and, when NAME.in lies beside it, once more with --plain and
 # NAME.in as the keyboard. Both runs happen in a scratch copy of the folder,
 # so files a program writes are thrown away.
 set -u
@@ -48,5 +48,5 @@ run() {  # label, stdin, arguments...
 }
 
 run "--batch" /dev/null --batch "$name.tvk"
-[ -f "$name.in" ] && run "with $name.in as input" "$name.in" "$name.tvk"
+[ -f "$name.in" ] && run "--plain with $name.in typed in" "$name.in" --plain "$name.tvk"
 exit $status

@@ -151,11 +151,12 @@ class ProcessConsole : public TerminalConsole {
 
 }  // namespace
 
-std::unique_ptr<Console> makeTerminalConsole() {
+std::unique_ptr<Console> makeTerminalConsole(bool plainText) {
   TerminalIo io;
   io.isOutputTerminal = isatty(kOut) == 1;
   io.isInputTerminal = isatty(kIn) == 1;
-  if (io.isOutputTerminal) {
+  io.plainText = plainText;
+  if (io.isOutputTerminal && !plainText) {
     winsize size{};
     if (ioctl(kOut, TIOCGWINSZ, &size) == 0) {
       if (size.ws_col > 0) io.width = size.ws_col;
@@ -167,7 +168,7 @@ std::unique_ptr<Console> makeTerminalConsole() {
   io.readByte = [reader](int timeoutMs) { return (*reader)(timeoutMs); };
   io.enterKeyMode = enterKeyMode;
   io.leaveKeyMode = leaveKeyMode;
-  outputIsTerminal = io.isOutputTerminal ? 1 : 0;
+  outputIsTerminal = io.isOutputTerminal && !plainText ? 1 : 0;
 
   auto console = std::make_unique<ProcessConsole>(std::move(io));
   static bool registered = false;

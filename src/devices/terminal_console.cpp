@@ -30,7 +30,7 @@ TerminalConsole::~TerminalConsole() { Finish(); }
 void TerminalConsole::Finish() {
   if (finished_) return;
   finished_ = true;
-  if (io_.isOutputTerminal && shownFg_ >= 0) buffer_ += ansi::kResetAttributes;
+  if (writesCodes() && shownFg_ >= 0) buffer_ += ansi::kResetAttributes;
   Flush();
   if (inKeyMode_ && io_.leaveKeyMode) io_.leaveKeyMode();
   inKeyMode_ = false;
@@ -51,21 +51,21 @@ void TerminalConsole::SetColors(int fg, int bg, bool keepFg, bool keepBg) {
 }
 
 void TerminalConsole::syncColours() {
-  if (!io_.isOutputTerminal || (fg_ == shownFg_ && bg_ == shownBg_)) return;
+  if (!writesCodes() || (fg_ == shownFg_ && bg_ == shownBg_)) return;
   buffer_ += ansi::colours(fg_ != shownFg_ ? fg_ : -1, bg_ != shownBg_ ? bg_ : -1);
   shownFg_ = fg_;
   shownBg_ = bg_;
 }
 
 void TerminalConsole::ClearScreen() {
-  if (!io_.isOutputTerminal) return;
+  if (!writesCodes()) return;
   syncColours();  // the screen is cleared in the current colours
   buffer_ += ansi::kClearAndHome;
   column_ = 0;
 }
 
 void TerminalConsole::Locate(int row, int column) {
-  if (!io_.isOutputTerminal) return;
+  if (!writesCodes()) return;
   if (row < 1 || column < 1 || row > io_.height || column > io_.width) return;
   buffer_ += ansi::moveTo(row, column);
   column_ = column - 1;

@@ -24,6 +24,7 @@ struct TerminalIo {
   std::function<void()> leaveKeyMode;           // may be empty
   bool isOutputTerminal = false;
   bool isInputTerminal = false;
+  bool plainText = false;  // no colour or cursor codes, even on a terminal
   int width = 80;
   int height = 25;
 };
@@ -61,6 +62,7 @@ class TerminalConsole : public Console {
   void Finish();
 
  private:
+  bool writesCodes() const { return io_.isOutputTerminal && !io_.plainText; }
   void syncColours();
   void writeSpaces(int count);
   void enterKeyMode();
@@ -82,7 +84,9 @@ class TerminalConsole : public Console {
 };
 
 // The console of this process: stdin and stdout, with the terminal put back
-// in order at exit and on fatal signals.
-std::unique_ptr<Console> makeTerminalConsole();
+// in order at exit and on fatal signals. A plain console writes no colour or
+// cursor codes and is 80 columns wide wherever its output goes, so that its
+// transcript is the same on a terminal and in a file.
+std::unique_ptr<Console> makeTerminalConsole(bool plainText = false);
 
 }  // namespace tarvik

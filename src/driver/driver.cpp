@@ -2,6 +2,7 @@
 
 #include "devices/terminal_console.h"
 #include "driver/loader.h"
+#include "grader/grader.h"
 #include "storage/text.h"
 
 namespace tarvik {
@@ -18,7 +19,11 @@ void setForeground(Console& console, int fg) { console.SetColors(fg, 0, false, t
 
 struct CommandLine {
   bool batchMode = false;
+  bool plainMode = false;  // only the script's own transcript: no banner, codes or key waits
+  bool gradeMode = false;  // the grader takes over the whole command line
   std::string scriptPath;
+
+  bool quiet() const { return batchMode || plainMode; }
 };
 
 // Scans until the first empty argument; the first non-dash argument is the
@@ -31,6 +36,11 @@ CommandLine scanArguments(const std::vector<std::string>& args) {
     std::string lowered = toLower(arg);
     if (lowered == "--batch" || lowered == "-b") {
       cl.batchMode = true;
+    } else if (lowered == "--plain") {
+      cl.plainMode = true;
+    } else if (lowered == "--grade") {
+      cl.gradeMode = true;
+      break;
     } else if (!arg.empty() && arg[0] != '-' && cl.scriptPath.empty()) {
       cl.scriptPath = arg;
     }
@@ -57,7 +67,7 @@ int loadAndRun(const CommandLine& cl, Console& console, ScriptOutcome& outcome) 
     console.WriteText("Could not read file: " + cl.scriptPath, true);
     return 1;
   }
-  if (!cl.batchMode) printBanner(console, cl.scriptPath);
+  if (!cl.quiet()) printBanner(console, cl.scriptPath);
 
   ImportList imports;
   imports.add(toLower(cl.scriptPath));
@@ -67,7 +77,7 @@ int loadAndRun(const CommandLine& cl, Console& console, ScriptOutcome& outcome) 
   // SYSTEM ends the process at once: nothing more is printed.
   if (outcome.systemExit) return status;
 
-  if (!cl.batchMode) {
+  if (!cl.quiet()) {
     if (!outcome.syntaxErrors) {
       setForeground(console, kLightGreen);
       console.WriteText("", true);
@@ -94,7 +104,7 @@ int runDriver(const std::vector<std::string>& args, Console& console) {
 
   // Keep the window open for someone who started the program by hand.
   bool firstArgumentGiven = !args.empty() && !args[0].empty();
-  if (firstArgumentGiven && !cl.batchMode && !outcome.systemExit && console.IsInteractive()) {
+  if (firstArgumentGiven && !cl.quiet() && !outcome.systemExit && console.IsInteractive()) {
     console.Flush();
     console.FlushKeys();
     console.WaitKey();
@@ -106,7 +116,9 @@ int runDriver(const std::vector<std::string>& args, Console& console) {
 int runCommandLine(int argc, char** argv) {
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
-  std::unique_ptr<Console> console = makeTerminalConsole();
+  CommandLine cl = scanArguments(args);
+  if (cl.gradeMode) return runGrader(args);
+  std::unique_ptr<Console> console = makeTerminalConsole(cl.plainMode);
   return runDriver(args, *console);
 }
 

@@ -111,13 +111,23 @@ TEST_F(DriverTest, InteractiveRunShowsBannerAndClosingLine) {
   EXPECT_TRUE(console.waitedForKey());
 }
 
-TEST_F(DriverTest, BatchSwitchInAnyCaseSilencesTheDriver) {
-  for (const char* sw : {"--batch", "--BATCH", "-b", "-B", "--Batch"}) {
+TEST_F(DriverTest, BatchAndPlainSwitchesInAnyCaseSilenceTheDriver) {
+  for (const char* sw : {"--batch", "--BATCH", "-b", "-B", "--Batch", "--plain", "--PLAIN"}) {
     DriverConsole con;
     EXPECT_EQ(runDriver({script_, sw}, con), 0);
     EXPECT_EQ(con.painted, "") << sw;
     EXPECT_FALSE(con.waitedForKey()) << sw;
   }
+}
+
+// Unlike --batch, a plain run reads what is typed and shows it as typed.
+TEST_F(DriverTest, PlainRunReadsInput) {
+  std::string script = (dir_ / "ask.tvk").string();
+  std::ofstream(script, std::ios::binary) << "INPUT \"Name\"; n$\nPRINT \"Hi \"; n$\nINPUT x\n";
+  console.inputLines = {"Ada"};
+  EXPECT_EQ(runDriver({"--plain", script}, console), 1);  // the input ends at the second INPUT
+  EXPECT_EQ(console.output, "Name? Ada\nHi Ada\n? \nRuntime error: Input ended while waiting for INPUT\n");
+  EXPECT_FALSE(console.waitedForKey());
 }
 
 TEST_F(DriverTest, NoKeyWaitWithoutAKeyboard) {

@@ -22,8 +22,10 @@ struct FakeTerminal {
   int keyModeEntered = 0;
   int keyModeLeft = 0;
 
-  std::unique_ptr<TerminalConsole> console(bool outputTerminal, bool inputTerminal) {
+  std::unique_ptr<TerminalConsole> console(bool outputTerminal, bool inputTerminal,
+                                           bool plainText = false) {
     TerminalIo io;
+    io.plainText = plainText;
     io.write = [this](std::string_view bytes) {
       output.append(bytes);
       ++writes;
@@ -86,19 +88,22 @@ TEST(TerminalConsole, CursorAndScreenOnATerminal) {
   EXPECT_EQ(t.output, "\x1b[37;44m\x1b[2J\x1b[H\x1b[3;5H");
 }
 
-TEST(TerminalConsole, NoEscapeSequencesWhenNotATerminal) {
-  FakeTerminal t;
-  {
-    auto c = t.console(false, false);
-    c->SetColors(14, 4, false, false);
-    c->WriteText("ab", false);
-    c->ClearScreen();
-    c->Locate(5, 40);
-    EXPECT_EQ(c->Column(), 2);
-    c->WriteText("c", true);
-    EXPECT_EQ(c->Width(), 80);
+// Output to a file, and a plain console even on a terminal.
+TEST(TerminalConsole, NoEscapeSequencesWhenNotATerminalOrPlain) {
+  for (bool plainTerminal : {false, true}) {
+    FakeTerminal t;
+    {
+      auto c = t.console(plainTerminal, false, plainTerminal);
+      c->SetColors(14, 4, false, false);
+      c->WriteText("ab", false);
+      c->ClearScreen();
+      c->Locate(5, 40);
+      EXPECT_EQ(c->Column(), 2);
+      c->WriteText("c", true);
+      EXPECT_EQ(c->Width(), 80);
+    }
+    EXPECT_EQ(t.output, "abc\n") << plainTerminal;
   }
-  EXPECT_EQ(t.output, "abc\n");
 }
 
 TEST(TerminalConsole, OutputIsBufferedUnlessATerminalEndsALine) {
