@@ -203,6 +203,9 @@ void TerminalConsole::FlushKeys() {
 }
 
 std::optional<std::string> TerminalConsole::ReadLine(bool newline) {
+  // The keyboard is taken before the prompt shows, so that keys typed at the
+  // prompt are never echoed by the terminal as well.
+  enterKeyMode();
   Flush();
   return io_.isInputTerminal ? readEditedLine(newline) : readPlainLine(newline);
 }

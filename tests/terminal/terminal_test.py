@@ -9,7 +9,6 @@ Usage: terminal_test.py TARVIK CASE. The cases:
 """
 import fcntl
 import os
-import pty
 import select
 import shutil
 import struct
@@ -40,15 +39,16 @@ def set_window(fd, rows, columns):
 
 
 class PtyRun:
-    """The interpreter with a pseudo-terminal as stdin and stdout."""
+    """The interpreter with a pseudo-terminal as its terminal, stdin and stdout."""
 
     def __init__(self, args, rows=24, columns=80):
-        self.pid, self.fd = pty.fork()
-        if self.pid == 0:
-            os.chdir(SCRATCH)
-            os.execv(TARVIK, [TARVIK] + args)
+        self.fd, slave = os.openpty()
         set_window(self.fd, rows, columns)
         self.modes = termios.tcgetattr(self.fd)
+        self.process = subprocess.Popen(
+            [TARVIK] + args, cwd=SCRATCH, stdin=slave, stdout=slave, stderr=slave,
+            start_new_session=True, preexec_fn=lambda: fcntl.ioctl(0, termios.TIOCSCTTY, 0))
+        os.close(slave)
         self.output = b""
         self.status = None
 
@@ -74,21 +74,17 @@ class PtyRun:
     def wait_exit(self, timeout=10):
         """Reads to the end; fails if the process is still running after timeout."""
         deadline = time.time() + timeout
-        while self.status is None:
-            pid, status = os.waitpid(self.pid, os.WNOHANG)
-            if pid:
-                self.status = os.waitstatus_to_exitcode(status)
-            elif time.time() > deadline:
-                os.kill(self.pid, 9)
+        while self.process.poll() is None:
+            if time.time() > deadline:
+                self.process.kill()
                 fail("still running after %ss (waiting for a key?); output %r" % (timeout, self.output))
-            else:
-                self._read(0.05)
+            self._read(0.05)
         while self._read(0.1):
             pass
         if termios.tcgetattr(self.fd) != self.modes:
             fail("terminal modes not restored")
         os.close(self.fd)
-        return self.status
+        return self.process.returncode
 
 
 def ends_at_once():
