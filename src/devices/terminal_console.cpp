@@ -211,7 +211,6 @@ std::optional<std::string> TerminalConsole::ReadLine(bool newline) {
 }
 
 std::optional<std::string> TerminalConsole::readEditedLine(bool newline) {
-  enterKeyMode();
   LineEditor editor(&history_);
   // Output to a file records the finished line, not the editing.
   std::optional<LineDisplay> display;
