@@ -122,6 +122,12 @@ bool writeReport(const std::string& path, const std::string& content) {
 int runGrader(const std::vector<std::string>& args) {
   GradeOptions options;
   std::string error;
+  for (const std::string& arg : args) {
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(kGradeUsage, stdout);
+      return 0;
+    }
+  }
   if (!parseGradeOptions(args, options, error)) {
     complain(error);
     std::fputs(kGradeUsage, stderr);

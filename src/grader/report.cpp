@@ -31,7 +31,7 @@ std::string verdictColumn(Verdict verdict, bool colour) {
   std::string column = padded(word, kWordWidth);
   if (!colour) return column;
   int fg = verdict == Verdict::Ok ? kLightGreen : verdict == Verdict::Timeout ? kYellow : kLightRed;
-  return ansi::colours(fg, -1) + word + ansi::kResetAttributes + column.substr(std::string(word).size());
+  return ansi::graphics(ansi::foregroundCode(fg, 0), -1) + word + ansi::kResetAttributes + column.substr(std::string(word).size());
 }
 
 }  // namespace
