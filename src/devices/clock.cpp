@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <ctime>
 
+#include "devices/stop_request.h"
+
 namespace tarvik {
 
 double monotonicSeconds() {
@@ -14,8 +16,8 @@ double monotonicSeconds() {
 void sleepMilliseconds(long long ms) {
   if (ms <= 0) return;
   timespec left{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
-  while (nanosleep(&left, &left) != 0 && errno == EINTR) {
-  }
+  // A termination signal cuts the sleep short; any other signal does not.
+  while (nanosleep(&left, &left) != 0 && errno == EINTR) checkStopRequest();
 }
 
 }  // namespace tarvik

@@ -1,5 +1,8 @@
 #include "driver/driver.h"
 
+#include <new>
+
+#include "devices/stop_request.h"
 #include "devices/terminal_console.h"
 #include "driver/loader.h"
 #include "grader/grader.h"
@@ -102,7 +105,13 @@ void printBanner(Console& console, const std::string& path) {
 
 // Runs the script named on the command line; returns the exit status.
 int loadAndRun(const CommandLine& cl, Console& console) {
-  std::string source = loadFile(cl.scriptPath);
+  std::string source;
+  try {
+    source = loadFile(cl.scriptPath);
+  } catch (const std::bad_alloc&) {
+    reportScriptTooLarge(console);
+    return 1;
+  }
   if (source.empty()) {
     setForeground(console, kLightRed);
     console.WriteText("Could not read file: " + cl.scriptPath, true);
@@ -112,12 +121,19 @@ int loadAndRun(const CommandLine& cl, Console& console) {
 
   ImportList imports;
   imports.add(toLower(cl.scriptPath));
-  std::string expanded = expandImports(source, dirPart(cl.scriptPath), imports, console);
+  std::string expanded;
+  try {
+    expanded = expandImports(source, dirPart(cl.scriptPath), imports, console);
+  } catch (const std::bad_alloc&) {
+    reportScriptTooLarge(console);
+    return 1;
+  }
+  std::string().swap(source);  // only the expanded text is needed from here on
 
   ScriptOutcome outcome;
   int status = runScript(expanded, console, cl.batchMode, &outcome);
-  // SYSTEM ends the process at once: nothing more is printed.
-  if (outcome.systemExit) return status;
+  // SYSTEM and termination signals end the process at once: nothing more is printed.
+  if (outcome.systemExit || stopRequested()) return status;
 
   if (!cl.quiet()) {
     if (!outcome.syntaxErrors) {
@@ -170,7 +186,14 @@ int runCommandLine(int argc, char** argv) {
   CommandLine cl = scanArguments(args);
   if (cl.gradeMode) return runGrader(args);
   std::unique_ptr<Console> console = makeTerminalConsole(cl.plainMode);
-  return runDriver(args, *console);
+  int status = 0;
+  try {
+    status = runDriver(args, *console);
+  } catch (const RunStopped&) {
+    // A termination signal noticed outside the run (in a key wait, say).
+  }
+  if (int signal = stopRequested()) endProcessAfterStop(signal);
+  return status;
 }
 
 }  // namespace tarvik

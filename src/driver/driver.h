@@ -27,5 +27,8 @@ struct ScriptOutcome {
 };
 int runScript(std::string_view source, Console& console, bool batchMode,
               ScriptOutcome* outcome = nullptr);
+// The message for a script whose loading, tokenizing or parsing ran out of
+// memory (the run then ends with status 1).
+void reportScriptTooLarge(Console& console);
 
 }  // namespace tarvik

@@ -2,6 +2,7 @@
 #include <new>
 
 #include "devices/messages.h"
+#include "devices/stop_request.h"
 #include "driver/driver.h"
 #include "eval/convert.h"
 #include "exec/data.h"
@@ -24,9 +25,15 @@ int runScriptHere(std::string_view source, Console& console, bool batchMode, Scr
   // the generator, so two runs in the same second differ too.
   in.rng.seed(Random::clockSeed(console.TimerSeconds()));
 
-  std::vector<Token> tokens = tokenize(source);
-  ParsedProgram program = parseProgram(tokens, console);
-  tokens.clear();
+  ParsedProgram program;
+  try {
+    std::vector<Token> tokens = tokenize(source);
+    program = parseProgram(tokens, console);
+  } catch (const std::bad_alloc&) {
+    setMessageSink(nullptr);
+    reportScriptTooLarge(console);
+    return 1;
+  }
   int status = 0;
   if (program.syntaxErrors > 0) {
     console.SetColors(12, 0, false, true);
@@ -42,6 +49,9 @@ int runScriptHere(std::string_view source, Console& console, bool batchMode, Scr
       runProgram(in, program.main);
     } catch (const RunEnded&) {
       // SYSTEM, a runaway recursion or ended input: the stacks are dropped as they are.
+    } catch (const RunStopped&) {
+      // A termination signal: the files are closed below as after any end,
+      // and the driver then ends the process as the signal asked.
     } catch (const std::bad_alloc&) {
       // A text or list grown past the memory there is (a string doubled in a
       // loop, say): the run ends in order instead of aborting the process.
@@ -62,6 +72,13 @@ int runScriptHere(std::string_view source, Console& console, bool batchMode, Scr
 }
 
 }  // namespace
+
+void reportScriptTooLarge(Console& console) {
+  console.SetColors(12, 0, false, true);
+  console.WriteText("Out of memory: the script is too large to load", true);
+  console.SetColors(7, 0, false, true);
+  console.Flush();
+}
 
 int runScript(std::string_view source, Console& console, bool batchMode, ScriptOutcome* outcome) {
   int status = 0;
