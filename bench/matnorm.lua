@@ -1,4 +1,4 @@
--- The spectral norm of an infinite matrix: floating point and calls
+-- The 2-norm of an infinite matrix by power iteration: floating point and calls
 local n = 200
 
 local function A(i, j)
