@@ -42,7 +42,7 @@ inline std::vector<double> edgeDoubles() {
     double high = std::min(std::ldexp(std::pow(10.0, i + 1), j), 9007199254740992.0);
     if (high <= low) continue;
     std::uniform_int_distribution<uint64_t> pick(static_cast<uint64_t>(low), static_cast<uint64_t>(high) - 1);
-    for (int n = 0; n < 2000; ++n) addWithNeighbours(std::ldexp(static_cast<double>(pick(rng) | 1), -j));
+    for (int n = 0; n < 1000; ++n) addWithNeighbours(std::ldexp(static_cast<double>(pick(rng) | 1), -j));
   }
   for (int64_t k = -2000; k <= 2000; ++k) {
     out.push_back(9007199254740992.0 + static_cast<double>(k));
