@@ -1,6 +1,7 @@
 #include "driver/driver.h"
 
 #include "devices/terminal_console.h"
+#include "driver/check.h"
 #include "driver/loader.h"
 #include "storage/text.h"
 
@@ -18,6 +19,7 @@ void setForeground(Console& console, int fg) { console.SetColors(fg, 0, false, t
 
 struct CommandLine {
   bool batchMode = false;
+  bool check = false;
   std::string scriptPath;
 };
 
@@ -31,6 +33,8 @@ CommandLine scanArguments(const std::vector<std::string>& args) {
     std::string lowered = toLower(arg);
     if (lowered == "--batch" || lowered == "-b") {
       cl.batchMode = true;
+    } else if (lowered == "--check") {
+      cl.check = true;
     } else if (!arg.empty() && arg[0] != '-' && cl.scriptPath.empty()) {
       cl.scriptPath = arg;
     }
@@ -51,19 +55,21 @@ void printBanner(Console& console, const std::string& path) {
 
 // Runs the script named on the command line; returns the exit status.
 int loadAndRun(const CommandLine& cl, Console& console, ScriptOutcome& outcome) {
-  std::string source = loadFile(cl.scriptPath);
-  if (source.empty()) {
+  SourceText source;
+  DiagnosticWriter diagnostics(source, DiagnosticWriter::Style::Locations, &console);
+  std::string problem;
+  std::string script = loadSource(cl.scriptPath, kMaxSourceBytes, false, problem);
+  if (script.empty()) {
     setForeground(console, kLightRed);
-    console.WriteText("Could not read file: " + cl.scriptPath, true);
+    std::string message = "Could not read file: " + cl.scriptPath;
+    console.WriteText(message, true);
+    diagnostics.reportUnreadable(message, cl.scriptPath, problem);
     return 1;
   }
   if (!cl.batchMode) printBanner(console, cl.scriptPath);
 
-  ImportList imports;
-  imports.add(toLower(cl.scriptPath));
-  std::string expanded = expandImports(source, dirPart(cl.scriptPath), imports, console);
-
-  int status = runScript(expanded, console, cl.batchMode, &outcome);
+  source = expandImports(std::move(script), cl.scriptPath, console, &diagnostics);
+  int status = runScript(source.text, console, cl.batchMode, &outcome, &diagnostics);
   // SYSTEM ends the process at once: nothing more is printed.
   if (outcome.systemExit) return status;
 
@@ -84,6 +90,7 @@ int runDriver(const std::vector<std::string>& args, Console& console) {
   CommandLine cl = scanArguments(args);
   int status = 0;
   ScriptOutcome outcome;
+  if (cl.check && !cl.scriptPath.empty()) return checkScript(cl.scriptPath);
   if (cl.scriptPath.empty()) {
     setForeground(console, kLightCyan);
     console.WriteText("Usage: Tarvik [--batch] <script>", true);
