@@ -10,10 +10,13 @@ namespace {
 
 constexpr size_t kMaxShownLine = 200;  // a longer source line is cut, so it stays one screen line
 
+// Each attribute is switched off on its own, so the colours a running script
+// has set on the same terminal stay as they are.
 const char* kDim = "\x1b[2m";
+const char* kNormalIntensity = "\x1b[22m";
 const char* kRed = "\x1b[31m";
 const char* kYellow = "\x1b[33m";
-const char* kReset = "\x1b[0m";
+const char* kDefaultForeground = "\x1b[39m";
 
 // The source line as shown: without its indentation, control characters
 // shown as "?" so they cannot steer the terminal, and a very long line cut
@@ -89,7 +92,7 @@ void DiagnosticWriter::reportUnreadable(std::string_view message, std::string_vi
 void DiagnosticWriter::locationLine(std::string_view file, uint32_t number, std::string_view lineText,
                                     std::string_view hint) {
   std::string place = "  at " + std::string(file) + " line " + std::to_string(number) + ":  " + shownLine(lineText);
-  std::string line = colour_ ? kDim + place + kReset : place;
+  std::string line = colour_ ? kDim + place + kNormalIntensity : place;
   if (!hint.empty()) line += "  (" + std::string(hint) + ")";
   write(line + "\n");
 }
@@ -99,7 +102,7 @@ void DiagnosticWriter::checkLine(Severity severity, std::string_view file, uint3
   bool error = severity == Severity::Error;
   ++(error ? errors_ : warnings_);
   std::string word = error ? "error:" : "warning:";
-  if (colour_) word = (error ? kRed : kYellow) + word + kReset;
+  if (colour_) word = (error ? kRed : kYellow) + word + kDefaultForeground;
   std::string line = std::string(file) + ":" + std::to_string(number) + ":" + std::to_string(column) + ": " +
                      word + " " + std::string(message);
   if (!hint.empty()) line += " (" + std::string(hint) + ")";

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "parser/parser.h"
+#include "devices/messages.h"
 #include "parser/hints.h"
 #include "parser/parser_internal.h"
 
@@ -10,6 +11,9 @@ namespace tarvik {
 ParsedProgram parseProgram(const std::vector<Token>& tokens, Console& console, Diagnostics* diagnostics) {
   ParsedProgram out;
   Parser p(tokens, console, out, diagnostics);
+  // A literal the number library refuses (a zero denominator) is reported
+  // like the parser's own messages, pointing at its line.
+  ScopedMessageSink literalMessages([&p](std::string_view line) { p.message(line); });
   const int64_t tokenCount = static_cast<int64_t>(tokens.size());
   while (p.position < tokenCount) {
     while (p.peek().kind == TokenKind::Newline || p.peek().kind == TokenKind::Colon) p.advance();
