@@ -372,6 +372,7 @@ bool execEnd(Interpreter& in) {
 
 bool execStop(Interpreter& in) {
   in.console.SetColors(12, 0, false, true);
+  // Not an error, but the statement number alone does not say which line stopped.
   in.errorMessage("Break (STOP) at statement " + signPadded(in.pc));
   in.console.SetColors(7, 0, false, true);
   in.stop();

@@ -107,8 +107,9 @@ class Interpreter {
 
   // Prints one line in the current colours.
   void message(std::string_view line);
-  // An error line that does not stop: the message, then (for the front end)
-  // where it happened and the hint.
+  // A message about the running statement that does not stop it (an error
+  // that lets the run go on): the line, then, for the front end, where it
+  // happened and the hint.
   void errorMessage(std::string_view line, std::string_view hint = {});
   // A runtime error: prints the line and stops the running body (the program,
   // or only the running procedure call).

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "parser/parser.h"
 #include "parser/hints.h"
+#include "parser/parser.h"
 #include "parser/parser_internal.h"
 
 namespace tarvik {

@@ -12,8 +12,8 @@ namespace {
 
 // The words that start statements: a misspelt one becomes a call of a SUB
 // of that name, which is only found missing when the line runs.
-constexpr std::array<std::string_view, 82> kStatementWords = {
-    "print", "input", "line", "let", "goto", "gosub", "return", "if", "then", "else", "elseif",
+constexpr std::array<std::string_view, 81> kStatementWords = {
+    "print", "input", "line", "let", "goto", "gosub", "return", "if", "else", "elseif",
     "endif", "end", "select", "case", "for", "next", "while", "wend", "do", "loop", "break",
     "continue", "cycle", "exit", "dim", "redim", "erase", "swap", "inc", "dec", "push", "append",
     "pop", "insert", "delete", "sort", "reverse", "split", "dict", "dset", "ddel", "keyremove",
