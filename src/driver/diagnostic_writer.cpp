@@ -91,7 +91,9 @@ void DiagnosticWriter::reportUnreadable(std::string_view message, std::string_vi
 
 void DiagnosticWriter::locationLine(std::string_view file, uint32_t number, std::string_view lineText,
                                     std::string_view hint) {
-  std::string place = "  at " + std::string(file) + " line " + std::to_string(number) + ":  " + shownLine(lineText);
+  std::string place = "  at " + std::string(file) + " line " + std::to_string(number);
+  std::string shown = shownLine(lineText);
+  if (!shown.empty()) place += ":  " + shown;
   std::string line = colour_ ? kDim + place + kNormalIntensity : place;
   if (!hint.empty()) line += "  (" + std::string(hint) + ")";
   write(line + "\n");
