@@ -17,16 +17,18 @@ namespace tarvik {
 
 namespace {
 
-int runScriptHere(std::string_view source, Console& console, bool batchMode, ScriptOutcome* outcome) {
+int runScriptHere(std::string_view source, Console& console, bool batchMode, ScriptOutcome* outcome,
+                  Diagnostics* diagnostics) {
   console.SetColors(7, 0, false, false);
   Interpreter in(console, batchMode);
-  setMessageSink([&console](std::string_view line) { console.WriteText(line, true); });
+  in.diagnostics = diagnostics;
+  setMessageSink([&in](std::string_view line) { in.errorMessage(line); });
   // Each run gets a different random sequence: the whole clock reading seeds
   // the generator, so two runs in the same second differ too.
   in.rng.seed(Random::clockSeed(console.TimerSeconds()));
 
   std::vector<Token> tokens = tokenize(source);
-  ParsedProgram program = parseProgram(tokens, console);
+  ParsedProgram program = parseProgram(tokens, console, diagnostics);
   tokens.clear();
   int status = 0;
   if (program.syntaxErrors > 0) {
@@ -61,10 +63,11 @@ int runScriptHere(std::string_view source, Console& console, bool batchMode, Scr
 
 }  // namespace
 
-int runScript(std::string_view source, Console& console, bool batchMode, ScriptOutcome* outcome) {
+int runScript(std::string_view source, Console& console, bool batchMode, ScriptOutcome* outcome,
+              Diagnostics* diagnostics) {
   int status = 0;
   tuneHeapForScripts();
-  runWithDeepStack([&] { status = runScriptHere(source, console, batchMode, outcome); });
+  runWithDeepStack([&] { status = runScriptHere(source, console, batchMode, outcome, diagnostics); });
   return status;
 }
 
