@@ -50,6 +50,8 @@ class TerminalConsole : public Console {
   void Tone(int frequency, int durationMs) override;
   void PlayWave(const std::string* path, WaveMode mode) override;
   int MediaCommand(std::string_view command) override;
+  void Beep() override;
+  void StopSounds() override;
 
   int Width() const override { return io_.width; }
   int Column() const override { return column_; }

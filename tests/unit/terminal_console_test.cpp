@@ -22,7 +22,8 @@ struct FakeTerminal {
   int keyModeEntered = 0;
   int keyModeLeft = 0;
 
-  std::unique_ptr<TerminalConsole> console(bool outputTerminal, bool inputTerminal) {
+  std::unique_ptr<TerminalConsole> console(bool outputTerminal, bool inputTerminal,
+                                           std::unique_ptr<SoundDevice> sound = makeSilentSound()) {
     TerminalIo io;
     io.write = [this](std::string_view bytes) {
       output.append(bytes);
@@ -38,7 +39,7 @@ struct FakeTerminal {
     io.isInputTerminal = inputTerminal;
     io.width = 80;
     io.height = 25;
-    return std::make_unique<TerminalConsole>(std::move(io));
+    return std::make_unique<TerminalConsole>(std::move(io), std::move(sound));
   }
 };
 
@@ -251,6 +252,31 @@ TEST(TerminalConsole, MediaOpenNeedsAReadableFile) {
   EXPECT_EQ(c->MediaCommand("close t_snd"), 0);
   std::remove(path.c_str());
   EXPECT_NE(c->MediaCommand("open \"" + path + "\" type mpegvideo alias t_snd"), 0);
+}
+
+// A sound device that is heard or not, and remembers its tones.
+struct ToneCountingSound : SoundDevice {
+  bool audible;
+  int* tones;
+  ToneCountingSound(bool a, int* t) : audible(a), tones(t) {}
+  void Tone(int, int) override { ++*tones; }
+  void PlayWave(const std::string*, WaveMode) override {}
+  int MediaCommand(std::string_view) override { return 0; }
+  bool Audible() override { return audible; }
+  void StopAll() override {}
+};
+
+TEST(TerminalConsole, BeepRingsTheBellOnlyOnATerminalThatCannotBeHeard) {
+  struct Case { bool outputTerminal, audible; const char* expected; };
+  for (Case c : {Case{true, false, "\a"}, Case{true, true, ""}, Case{false, false, ""}}) {
+    FakeTerminal t;
+    int tones = 0;
+    auto console = t.console(c.outputTerminal, false, std::make_unique<ToneCountingSound>(c.audible, &tones));
+    console->Beep();
+    console->Flush();
+    EXPECT_EQ(t.output, c.expected) << c.outputTerminal << c.audible;
+    EXPECT_EQ(tones, 1) << "the beep still takes its time";
+  }
 }
 
 }  // namespace
