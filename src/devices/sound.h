@@ -19,7 +19,7 @@ class SoundDevice {
   virtual int MediaCommand(std::string_view command) = 0;  // 0 is success
   // Whether sounds reach a listener; false for a stand-in that only keeps time.
   virtual bool Audible() = 0;
-  // Cuts off whatever is still playing, wave and media alike.
+  // The run is over: cuts off whatever still plays, wave and media alike.
   virtual void StopAll() = 0;
 };
 

@@ -17,10 +17,13 @@ bool loadInto(SdlLibrary& s) {
   if (!mixer) return false;
   return bind(sdl, "SDL_InitSubSystem", s.InitSubSystem) &&
          bind(sdl, "SDL_QuitSubSystem", s.QuitSubSystem) &&
+         bind(sdl, "SDL_Quit", s.Quit) &&
+         bind(sdl, "SDL_TLSCleanup", s.TLSCleanup) &&
          bind(sdl, "SDL_SetHintWithPriority", s.SetHintWithPriority) &&
          bind(sdl, "SDL_LogSetOutputFunction", s.LogSetOutputFunction) &&
          bind(mixer, "Mix_OpenAudioDevice", s.OpenAudioDevice) &&
          bind(mixer, "Mix_CloseAudio", s.CloseAudio) &&
+         bind(mixer, "Mix_Quit", s.MixQuit) &&
          bind(mixer, "Mix_QuerySpec", s.QuerySpec) &&
          bind(mixer, "Mix_SetPostMix", s.SetPostMix) &&
          bind(mixer, "Mix_LoadWAV", s.LoadWAV) &&

@@ -12,10 +12,13 @@ namespace tarvik {
 struct SdlLibrary {
   decltype(&SDL_InitSubSystem) InitSubSystem;
   decltype(&SDL_QuitSubSystem) QuitSubSystem;
+  decltype(&SDL_Quit) Quit;
+  decltype(&SDL_TLSCleanup) TLSCleanup;
   decltype(&SDL_SetHintWithPriority) SetHintWithPriority;
   decltype(&SDL_LogSetOutputFunction) LogSetOutputFunction;
   decltype(&Mix_OpenAudioDevice) OpenAudioDevice;
   decltype(&Mix_CloseAudio) CloseAudio;
+  decltype(&Mix_Quit) MixQuit;
   decltype(&Mix_QuerySpec) QuerySpec;
   decltype(&Mix_SetPostMix) SetPostMix;
   decltype(&Mix_LoadWAV) LoadWAV;

@@ -79,7 +79,8 @@ class SdlSound : public SoundDevice {
     if (wave_) sdl_.FreeChunk(wave_);
     if (music_) sdl_.FreeMusic(music_);
     sdl_.CloseAudio();
-    sdl_.QuitSubSystem(SDL_INIT_AUDIO);
+    sdl_.MixQuit();
+    sdl_.Quit();  // also forgets the hints set when it was opened
   }
 
   void Tone(int frequency, int durationMs) override {
@@ -149,6 +150,9 @@ class SdlSound : public SoundDevice {
   void StopAll() override {
     stopWave();
     closeMusic();
+    // The run is over and its thread ends next: free what SDL keeps for it
+    // (its error message buffer).
+    sdl_.TLSCleanup();
   }
 
  private:
