@@ -24,7 +24,6 @@ bool loadInto(SdlLibrary& s) {
          bind(mixer, "Mix_OpenAudioDevice", s.OpenAudioDevice) &&
          bind(mixer, "Mix_CloseAudio", s.CloseAudio) &&
          bind(mixer, "Mix_Quit", s.MixQuit) &&
-         bind(mixer, "Mix_QuerySpec", s.QuerySpec) &&
          bind(mixer, "Mix_SetPostMix", s.SetPostMix) &&
          bind(mixer, "Mix_LoadWAV", s.LoadWAV) &&
          bind(mixer, "Mix_FreeChunk", s.FreeChunk) &&

@@ -19,7 +19,6 @@ struct SdlLibrary {
   decltype(&Mix_OpenAudioDevice) OpenAudioDevice;
   decltype(&Mix_CloseAudio) CloseAudio;
   decltype(&Mix_Quit) MixQuit;
-  decltype(&Mix_QuerySpec) QuerySpec;
   decltype(&Mix_SetPostMix) SetPostMix;
   decltype(&Mix_LoadWAV) LoadWAV;
   decltype(&Mix_FreeChunk) FreeChunk;
