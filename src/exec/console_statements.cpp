@@ -173,7 +173,7 @@ bool execLocate(Interpreter& in, const TwoArgStmt& s) {
 }
 
 bool execBeep(Interpreter& in) {
-  in.console.Tone(1000, 250);
+  in.console.Beep();
   return false;
 }
 
@@ -203,7 +203,7 @@ bool execAlert(Interpreter& in, const ArgStmt& s) {
     in.message("[ALERTA] " + text);
     return false;
   }
-  in.console.Tone(1000, 250);
+  in.console.Beep();
   in.console.WriteText("", true);
   in.console.SetColors(kWhite, kRed, false, false);
   in.console.WriteText(" [!] ALERTA: " + text + " ", true);

@@ -49,6 +49,8 @@ int runScriptHere(std::string_view source, Console& console, bool batchMode, Scr
       in.runtimeError("Runtime error: Out of memory");
     }
     in.channels.CloseAllChannels();
+    // A sound still playing in the background ends with the run.
+    console.StopSounds();
     if (in.haltRequested) {
       status = in.exitCode;
       if (outcome) outcome->systemExit = in.systemExit;
