@@ -4,6 +4,7 @@
 
 #include "devices/stop_request.h"
 #include "devices/terminal_console.h"
+#include "driver/check.h"
 #include "driver/loader.h"
 #include "grader/grader.h"
 #include "storage/text.h"
@@ -53,6 +54,7 @@ struct CommandLine {
   bool batchMode = false;
   bool plainMode = false;  // only the script's own transcript: no banner, codes or key waits
   bool gradeMode = false;  // the grader takes over the whole command line
+  bool check = false;       // parse and report without running
   std::string scriptPath;
   Request request = Request::Run;
   std::string unknownOption;  // as typed
@@ -78,6 +80,8 @@ CommandLine scanArguments(const std::vector<std::string>& args) {
     } else if (option == "--grade") {
       cl.gradeMode = true;
       break;
+    } else if (option == "--check") {
+      cl.check = true;
     } else if (option == "--help" || option == "-h") {
       cl.ask(Request::Help);
     } else if (option == "--version") {
@@ -105,33 +109,33 @@ void printBanner(Console& console, const std::string& path) {
 
 // Runs the script named on the command line; returns the exit status.
 int loadAndRun(const CommandLine& cl, Console& console) {
-  std::string source;
+  SourceText source;
+  DiagnosticWriter diagnostics(source, DiagnosticWriter::Style::Locations, &console);
+  std::string problem;
+  std::string script;
   try {
-    source = loadFile(cl.scriptPath);
+    script = loadSource(cl.scriptPath, kMaxSourceBytes, false, problem);
   } catch (const std::bad_alloc&) {
     reportScriptTooLarge(console);
     return 1;
   }
-  if (source.empty()) {
+  if (script.empty()) {
     setForeground(console, kLightRed);
-    console.WriteText("Could not read file: " + cl.scriptPath, true);
+    std::string message = "Could not read file: " + cl.scriptPath;
+    console.WriteText(message, true);
+    diagnostics.reportUnreadable(message, cl.scriptPath, problem);
     return 1;
   }
   if (!cl.quiet()) printBanner(console, cl.scriptPath);
 
-  ImportList imports;
-  imports.add(toLower(cl.scriptPath));
-  std::string expanded;
+  ScriptOutcome outcome;
   try {
-    expanded = expandImports(source, dirPart(cl.scriptPath), imports, console);
+    source = expandImports(std::move(script), cl.scriptPath, console, &diagnostics);
   } catch (const std::bad_alloc&) {
     reportScriptTooLarge(console);
     return 1;
   }
-  std::string().swap(source);  // only the expanded text is needed from here on
-
-  ScriptOutcome outcome;
-  int status = runScript(expanded, console, cl.batchMode, &outcome);
+  int status = runScript(source.text, console, cl.batchMode, &outcome, &diagnostics);
   // SYSTEM and termination signals end the process at once: nothing more is printed.
   if (outcome.systemExit || stopRequested()) return status;
 
@@ -168,6 +172,7 @@ int runDriver(const std::vector<std::string>& args, Console& console, std::ostre
   }
 
   int status = 0;
+  if (cl.check && !cl.scriptPath.empty()) return checkScript(cl.scriptPath);
   if (cl.scriptPath.empty()) {
     setForeground(console, kLightCyan);
     console.WriteText("Usage: Tarvik [--batch] <script>", true);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "devices/console.h"
+#include "devices/diagnostics.h"
 
 namespace tarvik {
 
@@ -25,8 +26,9 @@ struct ScriptOutcome {
   bool syntaxErrors = false;  // the parse found errors, nothing ran
   bool systemExit = false;    // SYSTEM ended the process: nothing more is printed
 };
+// The diagnostics, when given, hear where each message of the run points.
 int runScript(std::string_view source, Console& console, bool batchMode,
-              ScriptOutcome* outcome = nullptr);
+              ScriptOutcome* outcome = nullptr, Diagnostics* diagnostics = nullptr);
 // The message for a script whose loading, tokenizing or parsing ran out of
 // memory (the run then ends with status 1).
 void reportScriptTooLarge(Console& console);

@@ -113,7 +113,7 @@ bool execClose(Interpreter& in, const CloseStmt& s) {
   }
   for (const ExprPtr& expr : s.channels) {
     int64_t channel = evaluateWhole(in, expr.get());
-    if (channel < 1 || channel > FileChannelTable::kChannels) in.message("Invalid file channel in CLOSE: #" + signPadded(channel));
+    if (channel < 1 || channel > FileChannelTable::kChannels) in.errorMessage("Invalid file channel in CLOSE: #" + signPadded(channel));
     else if (!in.channels.CloseChannel(channel, failure)) return fail(in, failure);
   }
   return false;

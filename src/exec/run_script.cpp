@@ -8,6 +8,7 @@
 #include "exec/data.h"
 #include "exec/deep_stack.h"
 #include "exec/executor.h"
+#include "exec/heap_tuning.h"
 #include "exec/interpreter.h"
 #include "exec/resolver.h"
 #include "lexer/token.h"
@@ -17,10 +18,12 @@ namespace tarvik {
 
 namespace {
 
-int runScriptHere(std::string_view source, Console& console, bool batchMode, ScriptOutcome* outcome) {
+int runScriptHere(std::string_view source, Console& console, bool batchMode, ScriptOutcome* outcome,
+                  Diagnostics* diagnostics) {
   console.SetColors(7, 0, false, false);
   Interpreter in(console, batchMode);
-  setMessageSink([&console](std::string_view line) { console.WriteText(line, true); });
+  in.diagnostics = diagnostics;
+  setMessageSink([&in](std::string_view line) { in.errorMessage(line); });
   // Each run gets a different random sequence: the whole clock reading seeds
   // the generator, so two runs in the same second differ too.
   in.rng.seed(Random::clockSeed(console.TimerSeconds()));
@@ -28,7 +31,7 @@ int runScriptHere(std::string_view source, Console& console, bool batchMode, Scr
   ParsedProgram program;
   try {
     std::vector<Token> tokens = tokenize(source);
-    program = parseProgram(tokens, console);
+    program = parseProgram(tokens, console, diagnostics);
   } catch (const std::bad_alloc&) {
     setMessageSink(nullptr);
     reportScriptTooLarge(console);
@@ -59,6 +62,8 @@ int runScriptHere(std::string_view source, Console& console, bool batchMode, Scr
     }
     std::string failure;
     if (!in.channels.CloseAllChannels(failure)) in.runtimeError(failure);
+    // A sound still playing in the background ends with the run.
+    console.StopSounds();
     if (in.haltRequested) {
       status = in.exitCode;
       if (outcome) outcome->systemExit = in.systemExit;
@@ -80,9 +85,11 @@ void reportScriptTooLarge(Console& console) {
   console.Flush();
 }
 
-int runScript(std::string_view source, Console& console, bool batchMode, ScriptOutcome* outcome) {
+int runScript(std::string_view source, Console& console, bool batchMode, ScriptOutcome* outcome,
+              Diagnostics* diagnostics) {
   int status = 0;
-  runWithDeepStack([&] { status = runScriptHere(source, console, batchMode, outcome); });
+  tuneHeapForScripts();
+  runWithDeepStack([&] { status = runScriptHere(source, console, batchMode, outcome, diagnostics); });
   return status;
 }
 

@@ -189,10 +189,10 @@ class Limits(Scratch):
             self.skipTest("the address sanitizer needs an unlimited address space")
         with open(self.path("huge.tvk"), "w") as f:
             line = "x = 1 + 2 * 3 - 4 / 5 + LEN(\"some text here\")\n"
-            f.write(line * (30 * 1024 * 1024 // len(line)))
+            f.write(line * (15 * 1024 * 1024 // len(line)))  # within the size a script may have
         result = self.run_limited("huge.tvk", resource.RLIMIT_AS, 400 * 1024 * 1024)
         self.assertEqual(result.returncode, 1, result.stderr[-500:])
-        self.assertIn(b"Out of memory", result.stdout + result.stderr)
+        self.assertEqual(result.stdout, b"Out of memory: the script is too large to load\n")
 
 
 if __name__ == "__main__":
