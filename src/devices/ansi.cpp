@@ -6,23 +6,31 @@ namespace {
 // ANSI numbers its colours red-first (1 red, 4 blue); the palette is blue-first.
 constexpr int kAnsiOrder[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
+constexpr int kDefaultFgColour = 7;
+constexpr int kDefaultBgColour = 0;
+
+int paletteCode(int colour, int normalBase, int brightBase) {
+  colour &= 15;
+  return (colour < 8 ? normalBase : brightBase) + kAnsiOrder[colour & 7];
+}
+
 }  // namespace
 
-int foregroundCode(int colour) {
-  colour &= 15;
-  return (colour < 8 ? 30 : 90) + kAnsiOrder[colour & 7];
+int foregroundCode(int fg, int bg) {
+  if ((fg & 15) == kDefaultFgColour && (bg & 15) == kDefaultBgColour) return kDefaultForeground;
+  return paletteCode(fg, 30, 90);
 }
 
-int backgroundCode(int colour) {
-  colour &= 15;
-  return (colour < 8 ? 40 : 100) + kAnsiOrder[colour & 7];
+int backgroundCode(int bg) {
+  if ((bg & 15) == kDefaultBgColour) return kDefaultBackground;
+  return paletteCode(bg, 40, 100);
 }
 
-std::string colours(int fg, int bg) {
+std::string graphics(int fgCode, int bgCode) {
   std::string s = "\x1b[";
-  if (fg >= 0) s += std::to_string(foregroundCode(fg));
-  if (fg >= 0 && bg >= 0) s += ';';
-  if (bg >= 0) s += std::to_string(backgroundCode(bg));
+  if (fgCode >= 0) s += std::to_string(fgCode);
+  if (fgCode >= 0 && bgCode >= 0) s += ';';
+  if (bgCode >= 0) s += std::to_string(bgCode);
   s += 'm';
   return s;
 }

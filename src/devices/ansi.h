@@ -6,12 +6,17 @@
 
 namespace tarvik::ansi {
 
-// SGR parameter for a palette colour as foreground or background.
-int foregroundCode(int colour);
-int backgroundCode(int colour);
+// SGR parameters for the colour pair fg on bg. Background 0 is the
+// terminal's own background, and the pair 7 on 0 (where every run starts,
+// and what NORMAL returns to) its own default colours, so that a light or a
+// dark theme keeps its look; every other colour is the palette's ANSI code.
+int foregroundCode(int fg, int bg);
+int backgroundCode(int bg);
+inline constexpr int kDefaultForeground = 39;
+inline constexpr int kDefaultBackground = 49;
 
-// Sets foreground and background; either may be left out with -1 (not both).
-std::string colours(int fg, int bg);
+// Sets SGR colour parameters; either may be left out with -1 (not both).
+std::string graphics(int fgCode, int bgCode);
 std::string moveTo(int row, int column);  // 1-based
 inline constexpr const char* kClearAndHome = "\x1b[2J\x1b[H";
 inline constexpr const char* kResetAttributes = "\x1b[0m";

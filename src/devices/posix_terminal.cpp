@@ -24,6 +24,7 @@ termios savedModes{};
 termios keyModes{};
 volatile sig_atomic_t keyModeActive = 0;
 volatile sig_atomic_t outputIsTerminal = 0;
+volatile sig_atomic_t windowResized = 0;
 TerminalConsole* activeConsole = nullptr;
 
 void writeAll(int fd, const char* data, size_t size) {
@@ -80,6 +81,9 @@ void onStop(int) {
   if (keyModeActive) tcsetattr(kIn, TCSANOW, &keyModes);
   errno = savedErrno;
 }
+
+// The console takes up the new size the next time it needs the width.
+void onWindowResize(int) { windowResized = 1; }
 
 void installHandler(int signal, void (*handler)(int), int flags) {
   struct sigaction action {};
@@ -140,6 +144,14 @@ class InputReader {
   size_t next_ = 0, end_ = 0;
 };
 
+bool readWindowSize(int& width, int& height) {
+  winsize size{};
+  if (ioctl(kOut, TIOCGWINSZ, &size) != 0) return false;
+  if (size.ws_col > 0) width = size.ws_col;
+  if (size.ws_row > 0) height = size.ws_row;
+  return true;
+}
+
 class ProcessConsole : public TerminalConsole {
  public:
   using TerminalConsole::TerminalConsole;
@@ -151,29 +163,32 @@ class ProcessConsole : public TerminalConsole {
 
 }  // namespace
 
-std::unique_ptr<Console> makeTerminalConsole() {
+std::unique_ptr<Console> makeTerminalConsole(bool plainText) {
   TerminalIo io;
   io.isOutputTerminal = isatty(kOut) == 1;
   io.isInputTerminal = isatty(kIn) == 1;
-  if (io.isOutputTerminal) {
-    winsize size{};
-    if (ioctl(kOut, TIOCGWINSZ, &size) == 0) {
-      if (size.ws_col > 0) io.width = size.ws_col;
-      if (size.ws_row > 0) io.height = size.ws_row;
-    }
+  io.plainText = plainText;
+  if (io.isOutputTerminal && !plainText) {
+    readWindowSize(io.width, io.height);
+    io.windowResized = [](int& width, int& height) {
+      if (!windowResized) return false;
+      windowResized = 0;
+      return readWindowSize(width, height);
+    };
   }
   io.write = [](std::string_view bytes) { writeAll(kOut, bytes.data(), bytes.size()); };
   auto reader = std::make_shared<InputReader>();
   io.readByte = [reader](int timeoutMs) { return (*reader)(timeoutMs); };
   io.enterKeyMode = enterKeyMode;
   io.leaveKeyMode = leaveKeyMode;
-  outputIsTerminal = io.isOutputTerminal ? 1 : 0;
+  outputIsTerminal = io.isOutputTerminal && !plainText ? 1 : 0;
 
   auto console = std::make_unique<ProcessConsole>(std::move(io));
   static bool registered = false;
   if (!registered) {
     registered = true;
     installSignalHandlers();
+    installHandler(SIGWINCH, onWindowResize, SA_RESTART);
     std::atexit(finishAtExit);
   }
   activeConsole = console.get();

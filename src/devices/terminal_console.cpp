@@ -4,6 +4,7 @@
 
 #include "devices/ansi.h"
 #include "devices/clock.h"
+#include "devices/line_display.h"
 #include "devices/line_editor.h"
 
 namespace tarvik {
@@ -15,13 +16,16 @@ constexpr size_t kOutputBufferBytes = 64 * 1024;
 constexpr int kZoneWidth = 14;
 constexpr int kKeyWaitStepMs = 50;
 constexpr int kWaitForever = -1;
+constexpr size_t kHistoryLines = 1000;
 
 }  // namespace
 
 TerminalConsole::TerminalConsole(TerminalIo io, std::unique_ptr<SoundDevice> sound)
-    : io_(std::move(io)), sound_(std::move(sound)), keys_(io_.readByte) {
-  if (io_.width < 1) io_.width = 80;
-  if (io_.height < 1) io_.height = 25;
+    : io_(std::move(io)),
+      sound_(std::move(sound)),
+      keys_(io_.readByte),
+      width_(io_.width > 0 ? io_.width : 80),
+      height_(io_.height > 0 ? io_.height : 25) {
   buffer_.reserve(kOutputBufferBytes);
 }
 
@@ -30,7 +34,8 @@ TerminalConsole::~TerminalConsole() { Finish(); }
 void TerminalConsole::Finish() {
   if (finished_) return;
   finished_ = true;
-  if (io_.isOutputTerminal && shownFg_ >= 0) buffer_ += ansi::kResetAttributes;
+  // The terminal is left in its own default colours.
+  if (writesCodes() && shownFgCode_ >= 0) buffer_ += ansi::kResetAttributes;
   Flush();
   if (inKeyMode_ && io_.leaveKeyMode) io_.leaveKeyMode();
   inKeyMode_ = false;
@@ -42,6 +47,28 @@ void TerminalConsole::Flush() {
   buffer_.clear();
 }
 
+// ---- window -------------------------------------------------------------
+
+// Takes up the new size when the window was resized since the last look.
+bool TerminalConsole::followWindow() const {
+  int width = width_, height = height_;
+  if (!io_.windowResized || !io_.windowResized(width, height)) return false;
+  if (width > 0) width_ = width;
+  if (height > 0) height_ = height;
+  return true;
+}
+
+int TerminalConsole::Width() const {
+  followWindow();
+  return width_;
+}
+
+// A line longer than the window continues on the next row, as the cursor does.
+int TerminalConsole::Column() const {
+  followWindow();
+  return static_cast<int>(lineColumn_ % width_);
+}
+
 // ---- output -------------------------------------------------------------
 
 void TerminalConsole::SetColors(int fg, int bg, bool keepFg, bool keepBg) {
@@ -51,24 +78,28 @@ void TerminalConsole::SetColors(int fg, int bg, bool keepFg, bool keepBg) {
 }
 
 void TerminalConsole::syncColours() {
-  if (!io_.isOutputTerminal || (fg_ == shownFg_ && bg_ == shownBg_)) return;
-  buffer_ += ansi::colours(fg_ != shownFg_ ? fg_ : -1, bg_ != shownBg_ ? bg_ : -1);
-  shownFg_ = fg_;
-  shownBg_ = bg_;
+  if (!writesCodes()) return;
+  int fgCode = ansi::foregroundCode(fg_, bg_);
+  int bgCode = ansi::backgroundCode(bg_);
+  if (fgCode == shownFgCode_ && bgCode == shownBgCode_) return;
+  buffer_ += ansi::graphics(fgCode != shownFgCode_ ? fgCode : -1, bgCode != shownBgCode_ ? bgCode : -1);
+  shownFgCode_ = fgCode;
+  shownBgCode_ = bgCode;
 }
 
 void TerminalConsole::ClearScreen() {
-  if (!io_.isOutputTerminal) return;
+  if (!writesCodes()) return;
   syncColours();  // the screen is cleared in the current colours
   buffer_ += ansi::kClearAndHome;
-  column_ = 0;
+  lineColumn_ = 0;
 }
 
 void TerminalConsole::Locate(int row, int column) {
-  if (!io_.isOutputTerminal) return;
-  if (row < 1 || column < 1 || row > io_.height || column > io_.width) return;
+  if (!writesCodes()) return;
+  followWindow();
+  if (row < 1 || column < 1 || row > height_ || column > width_) return;
   buffer_ += ansi::moveTo(row, column);
-  column_ = column - 1;
+  lineColumn_ = column - 1;
 }
 
 void TerminalConsole::WriteText(std::string_view text, bool newline) {
@@ -78,15 +109,13 @@ void TerminalConsole::WriteText(std::string_view text, bool newline) {
   size_t lineStart = text.find_last_of("\r\n");
   bool endsLine = newline || text.find('\n') != std::string_view::npos;
   if (lineStart == std::string_view::npos) {
-    column_ += static_cast<int>(text.size());
+    lineColumn_ += static_cast<long long>(text.size());
   } else {
-    column_ = static_cast<int>(text.size() - lineStart - 1);
+    lineColumn_ = static_cast<long long>(text.size() - lineStart - 1);
   }
-  // A line longer than the window continues on the next row, as the cursor does.
-  if (column_ >= io_.width && io_.width > 0) column_ %= io_.width;
   if (newline) {
     buffer_ += '\n';
-    column_ = 0;
+    lineColumn_ = 0;
   }
   // On a terminal each finished line shows at once.
   if (buffer_.size() >= kOutputBufferBytes || (endsLine && io_.isOutputTerminal)) Flush();
@@ -97,19 +126,24 @@ void TerminalConsole::writeSpaces(int count) {
 }
 
 void TerminalConsole::TabTo(int column) {
-  int width = io_.width;
+  int width = Width();
   if (column < 1) column = 1;
   if (column > width) column = (column - 1) % width + 1;
-  if (column_ > column - 1) WriteText("", true);
-  writeSpaces(column - 1 - column_);
+  int now = Column();
+  if (now > column - 1) {
+    WriteText("", true);
+    now = 0;
+  }
+  writeSpaces(column - 1 - now);
 }
 
 void TerminalConsole::NextZone() {
-  int next = (column_ / kZoneWidth + 1) * kZoneWidth;
-  if (next >= io_.width) {
+  int now = Column();
+  int next = (now / kZoneWidth + 1) * kZoneWidth;
+  if (next >= width_) {
     WriteText("", true);
   } else {
-    writeSpaces(next - column_);
+    writeSpaces(next - now);
   }
 }
 
@@ -169,41 +203,55 @@ void TerminalConsole::FlushKeys() {
 }
 
 std::optional<std::string> TerminalConsole::ReadLine(bool newline) {
+  // The keyboard is taken before the prompt shows, so that keys typed at the
+  // prompt are never echoed by the terminal as well.
+  enterKeyMode();
   Flush();
   return io_.isInputTerminal ? readEditedLine(newline) : readPlainLine(newline);
 }
 
 std::optional<std::string> TerminalConsole::readEditedLine(bool newline) {
-  enterKeyMode();
-  LineEditor editor;
-  const int startColumn = column_;
+  LineEditor editor(&history_);
+  // Output to a file records the finished line, not the editing.
+  std::optional<LineDisplay> display;
+  if (io_.isOutputTerminal) display.emplace(lineColumn_, Width());
   for (;;) {
     std::optional<std::string> key = keys_.readKey(kWaitForever);
     LineEditor::Status status = LineEditor::Status::Editing;
-    std::string echo;
     if (key) {
-      status = editor.apply(*key, echo);
+      status = editor.apply(*key);
     } else if (keys_.ended()) {
       status = editor.text().empty() ? LineEditor::Status::Ended : LineEditor::Status::Done;
     }
     if (status == LineEditor::Status::Ended) return std::nullopt;
-    if (io_.isOutputTerminal) {
+    bool done = status == LineEditor::Status::Done;
+    if (display) {
+      if (followWindow()) display->resize(width_);
+      // A finished line leaves the cursor after its end.
+      std::string echo = display->show(editor.text(), done ? editor.text().size() : editor.cursor());
       if (!echo.empty()) {
         syncColours();
         buffer_ += echo;
         Flush();
       }
-      column_ = startColumn + static_cast<int>(editor.text().size());
-      if (status == LineEditor::Status::Done) {
+    }
+    if (done) {
+      rememberLine(editor.text());
+      if (display) {
+        lineColumn_ = display->endColumn();
         if (newline) WriteText("", true);
-        return editor.text();
+      } else {
+        WriteText(editor.text(), newline);
       }
-    } else if (status == LineEditor::Status::Done) {
-      // Output goes to a file: record the finished line, not the editing.
-      WriteText(editor.text(), newline);
       return editor.text();
     }
   }
+}
+
+void TerminalConsole::rememberLine(const std::string& line) {
+  if (line.empty() || (!history_.empty() && history_.back() == line)) return;
+  if (history_.size() == kHistoryLines) history_.erase(history_.begin());
+  history_.push_back(line);
 }
 
 std::optional<std::string> TerminalConsole::readPlainLine(bool newline) {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "devices/console.h"
 #include "devices/key_decoder.h"
@@ -22,8 +23,12 @@ struct TerminalIo {
   ReadByteFn readByte;                          // one input byte, kNoByte or kEndOfInput
   std::function<void()> enterKeyMode;           // keys unbuffered and unechoed; may be empty
   std::function<void()> leaveKeyMode;           // may be empty
+  // True, with the new size, when the window was resized since the last
+  // call; may be empty.
+  std::function<bool(int& width, int& height)> windowResized;
   bool isOutputTerminal = false;
   bool isInputTerminal = false;
+  bool plainText = false;  // no colour or cursor codes, even on a terminal
   int width = 80;
   int height = 25;
 };
@@ -51,8 +56,8 @@ class TerminalConsole : public Console {
   void PlayWave(const std::string* path, WaveMode mode) override;
   int MediaCommand(std::string_view command) override;
 
-  int Width() const override { return io_.width; }
-  int Column() const override { return column_; }
+  int Width() const override;
+  int Column() const override;
   bool IsInteractive() const override { return io_.isInputTerminal; }
   void Flush() override;
 
@@ -61,6 +66,8 @@ class TerminalConsole : public Console {
   void Finish();
 
  private:
+  bool writesCodes() const { return io_.isOutputTerminal && !io_.plainText; }
+  bool followWindow() const;
   void syncColours();
   void writeSpaces(int count);
   void enterKeyMode();
@@ -68,21 +75,29 @@ class TerminalConsole : public Console {
   void collectAvailableKeys();
   std::optional<std::string> readEditedLine(bool newline);
   std::optional<std::string> readPlainLine(bool newline);
+  void rememberLine(const std::string& line);
 
   TerminalIo io_;
   std::unique_ptr<SoundDevice> sound_;
   KeyReader keys_;
   std::deque<std::string> pendingKeys_;
+  std::vector<std::string> history_;  // lines typed during the run, oldest first
   std::string buffer_;
-  int column_ = 0;
+  // The window size, taken up again whenever the window was resized.
+  mutable int width_, height_;
+  // The cursor's column counted from the start of the line without wrapping,
+  // so that it stays right when a terminal reflows the line for a new width.
+  long long lineColumn_ = 0;
   int fg_ = 7, bg_ = 0;
-  int shownFg_ = -1, shownBg_ = -1;  // colours last sent to the terminal; -1 unknown
+  int shownFgCode_ = -1, shownBgCode_ = -1;  // SGR colours last sent to the terminal; -1 unknown
   bool inKeyMode_ = false;
   bool finished_ = false;
 };
 
 // The console of this process: stdin and stdout, with the terminal put back
-// in order at exit and on fatal signals.
-std::unique_ptr<Console> makeTerminalConsole();
+// in order at exit and on fatal signals. A plain console writes no colour or
+// cursor codes and is 80 columns wide wherever its output goes, so that its
+// transcript is the same on a terminal and in a file.
+std::unique_ptr<Console> makeTerminalConsole(bool plainText = false);
 
 }  // namespace tarvik

@@ -2,6 +2,7 @@
 
 #include "devices/terminal_console.h"
 #include "driver/loader.h"
+#include "grader/grader.h"
 #include "storage/text.h"
 
 namespace tarvik {
@@ -16,22 +17,72 @@ constexpr int kLightRed = 12;
 // The driver's colour changes keep whatever background the console has.
 void setForeground(Console& console, int fg) { console.SetColors(fg, 0, false, true); }
 
+constexpr const char* kVersionLine = "Tarvik v0.8.3";
+
+constexpr const char* kHelp =
+    "Usage: tarvik [options] <script>\n"
+    "Runs a Tarvik BASIC script (a .tvk file).\n"
+    "\n"
+    "Options:\n"
+    "  -b, --batch    print only what the script prints: no banner, no closing\n"
+    "                 line, and keyboard INPUT answers 1 (or \"test\") by itself\n"
+    "  --check        parse the script and report problems without running it\n"
+    "  --plain        print only what the script prints and what INPUT reads:\n"
+    "                 no banner, colours or key waits (for checking programs)\n"
+    "  --grade SCRIPT CASES...\n"
+    "                 check a script against NAME.in/NAME.out cases; see\n"
+    "                 \"tarvik --grade --help\" and docs/grading.md\n"
+    "  -h, --help     show this help and exit\n"
+    "  --version      show the version and exit\n"
+    "\n"
+    "Exit status: 0 after a normal run, the code given to SYSTEM, 1 when the\n"
+    "script cannot be read, has syntax errors or stopped on a runtime error,\n"
+    "2 for an unknown option.\n"
+    "\n"
+    "The language is described in docs/reference.md and docs/guide.md;\n"
+    "see also \"man tarvik\".\n";
+
+// What the command line asks for besides running a script. The first of
+// --help, --version or an unknown option decides.
+enum class Request { Run, Help, Version, UnknownOption };
+
 struct CommandLine {
   bool batchMode = false;
+  bool plainMode = false;  // only the script's own transcript: no banner, codes or key waits
+  bool gradeMode = false;  // the grader takes over the whole command line
   std::string scriptPath;
+  Request request = Request::Run;
+  std::string unknownOption;  // as typed
+
+  bool quiet() const { return batchMode || plainMode; }
+  void ask(Request r) {
+    if (request == Request::Run) request = r;
+  }
 };
 
-// Scans until the first empty argument; the first non-dash argument is the
-// script, later file names and unknown switches are ignored.
+// Scans until the first empty argument. Options are matched without regard
+// to case, one branch each; the first argument that is not an option is the
+// script, later file names are ignored.
 CommandLine scanArguments(const std::vector<std::string>& args) {
   CommandLine cl;
-  for (const std::string& raw : args) {
-    if (raw.empty()) break;
-    std::string arg = trimSpaces(raw);
-    std::string lowered = toLower(arg);
-    if (lowered == "--batch" || lowered == "-b") {
+  for (size_t i = 0; i < args.size() && !args[i].empty(); ++i) {
+    std::string arg = trimSpaces(args[i]);
+    std::string option = toLower(arg);
+    if (option == "--batch" || option == "-b") {
       cl.batchMode = true;
-    } else if (!arg.empty() && arg[0] != '-' && cl.scriptPath.empty()) {
+    } else if (option == "--plain") {
+      cl.plainMode = true;
+    } else if (option == "--grade") {
+      cl.gradeMode = true;
+      break;
+    } else if (option == "--help" || option == "-h") {
+      cl.ask(Request::Help);
+    } else if (option == "--version") {
+      cl.ask(Request::Version);
+    } else if (!arg.empty() && arg[0] == '-') {
+      if (cl.request == Request::Run) cl.unknownOption = arg;
+      cl.ask(Request::UnknownOption);
+    } else if (!arg.empty() && cl.scriptPath.empty()) {
       cl.scriptPath = arg;
     }
   }
@@ -40,7 +91,7 @@ CommandLine scanArguments(const std::vector<std::string>& args) {
 
 void printBanner(Console& console, const std::string& path) {
   setForeground(console, kLightCyan);
-  console.WriteText("Tarvik v0.8.3", true);
+  console.WriteText(kVersionLine, true);
   console.WriteText("Small. Simple. Educational.", true);
   setForeground(console, kCyan);
   console.WriteText("", true);
@@ -50,24 +101,25 @@ void printBanner(Console& console, const std::string& path) {
 }
 
 // Runs the script named on the command line; returns the exit status.
-int loadAndRun(const CommandLine& cl, Console& console, ScriptOutcome& outcome) {
+int loadAndRun(const CommandLine& cl, Console& console) {
   std::string source = loadFile(cl.scriptPath);
   if (source.empty()) {
     setForeground(console, kLightRed);
     console.WriteText("Could not read file: " + cl.scriptPath, true);
     return 1;
   }
-  if (!cl.batchMode) printBanner(console, cl.scriptPath);
+  if (!cl.quiet()) printBanner(console, cl.scriptPath);
 
   ImportList imports;
   imports.add(toLower(cl.scriptPath));
   std::string expanded = expandImports(source, dirPart(cl.scriptPath), imports, console);
 
+  ScriptOutcome outcome;
   int status = runScript(expanded, console, cl.batchMode, &outcome);
   // SYSTEM ends the process at once: nothing more is printed.
   if (outcome.systemExit) return status;
 
-  if (!cl.batchMode) {
+  if (!cl.quiet()) {
     if (!outcome.syntaxErrors) {
       setForeground(console, kLightGreen);
       console.WriteText("", true);
@@ -80,25 +132,34 @@ int loadAndRun(const CommandLine& cl, Console& console, ScriptOutcome& outcome) 
 
 }  // namespace
 
-int runDriver(const std::vector<std::string>& args, Console& console) {
+int runDriver(const std::vector<std::string>& args, Console& console, std::ostream& out,
+              std::ostream& err) {
   CommandLine cl = scanArguments(args);
+  switch (cl.request) {
+    case Request::Help:
+      out << kHelp << std::flush;
+      return 0;
+    case Request::Version:
+      out << kVersionLine << std::endl;
+      return 0;
+    case Request::UnknownOption:
+      err << "tarvik: unknown option \"" << cl.unknownOption << "\"\n"
+          << "Usage: tarvik [options] <script>\n"
+          << "Try \"tarvik --help\" for the list of options." << std::endl;
+      return 2;
+    case Request::Run:
+      break;
+  }
+
   int status = 0;
-  ScriptOutcome outcome;
   if (cl.scriptPath.empty()) {
     setForeground(console, kLightCyan);
     console.WriteText("Usage: Tarvik [--batch] <script>", true);
     console.WriteText("Where <script> is a relative path to a .tvk script to run.", true);
   } else {
-    status = loadAndRun(cl, console, outcome);
+    status = loadAndRun(cl, console);
   }
-
-  // Keep the window open for someone who started the program by hand.
-  bool firstArgumentGiven = !args.empty() && !args[0].empty();
-  if (firstArgumentGiven && !cl.batchMode && !outcome.systemExit && console.IsInteractive()) {
-    console.Flush();
-    console.FlushKeys();
-    console.WaitKey();
-  }
+  // No key wait at the end: a terminal keeps what was written.
   console.Flush();
   return status;
 }
@@ -106,7 +167,9 @@ int runDriver(const std::vector<std::string>& args, Console& console) {
 int runCommandLine(int argc, char** argv) {
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
-  std::unique_ptr<Console> console = makeTerminalConsole();
+  CommandLine cl = scanArguments(args);
+  if (cl.gradeMode) return runGrader(args);
+  std::unique_ptr<Console> console = makeTerminalConsole(cl.plainMode);
   return runDriver(args, *console);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // The command line: usage text, banner, loading, one script run, exit status.
+#include <iostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,9 +12,11 @@ namespace tarvik {
 int runCommandLine(int argc, char** argv);
 
 // The whole driver over the arguments after the program name, writing to the
-// given console. Returns the exit status: 0, 1 when the script cannot be
-// read, or whatever the script run returns.
-int runDriver(const std::vector<std::string>& args, Console& console);
+// given console; --help and --version write plain text to `out`, an unknown
+// option the usage to `err`. Returns the exit status: 0, 1 when the script
+// cannot be read, 2 for an unknown option, or whatever the script run returns.
+int runDriver(const std::vector<std::string>& args, Console& console,
+              std::ostream& out = std::cout, std::ostream& err = std::cerr);
 
 // One script run over the import-expanded source. Returns the exit status:
 // 0, the code given to SYSTEM, or 1 after syntax errors or a runtime error.

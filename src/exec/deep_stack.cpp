@@ -1,6 +1,7 @@
 #include "exec/deep_stack.h"
 
 #include <pthread.h>
+#include <signal.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -48,10 +49,18 @@ void runWithDeepStack(const std::function<void()>& work) {
   bool started = pthread_attr_init(&attr) == 0 && pthread_attr_setstacksize(&attr, kDeepStackBytes) == 0 &&
                  pthread_create(&thread, &attr, runWork, const_cast<std::function<void()>*>(&work)) == 0;
   pthread_attr_destroy(&attr);
-  if (started)
+  if (started) {
+    // A window resize goes to the script's thread, not to this one that only
+    // waits: there it interrupts a wait for the keyboard at once.
+    sigset_t resize, saved;
+    sigemptyset(&resize);
+    sigaddset(&resize, SIGWINCH);
+    pthread_sigmask(SIG_BLOCK, &resize, &saved);
     pthread_join(thread, nullptr);
-  else
+    pthread_sigmask(SIG_SETMASK, &saved, nullptr);
+  } else {
     work();
+  }
 }
 
 bool stackNearlyExhausted() {

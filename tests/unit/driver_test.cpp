@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,11 +19,10 @@ namespace {
 namespace fs = std::filesystem;
 
 // Records output with a "{fg}" marker wherever the foreground colour changes,
-// and lets a test pretend a keyboard is attached.
+// and pretends a keyboard is attached.
 class DriverConsole : public RecordingConsole {
  public:
   std::string painted;
-  bool interactive = true;
 
   void WriteText(std::string_view text, bool newline) override {
     if (fg != lastFg_ && (!text.empty() || newline)) {
@@ -33,18 +33,8 @@ class DriverConsole : public RecordingConsole {
     if (newline) painted += '\n';
     RecordingConsole::WriteText(text, newline);
   }
-  void FlushKeys() override {
-    events.push_back("flushkeys");
-    RecordingConsole::FlushKeys();
-  }
-  bool IsInteractive() const override { return interactive; }
-
-  bool waitedForKey() const {
-    auto wait = std::find(events.begin(), events.end(), "waitkey");
-    if (wait == events.end()) return false;
-    // Keys already waiting are discarded before the wait.
-    return wait != events.begin() && *(wait - 1) == "flushkeys";
-  }
+  bool IsInteractive() const override { return true; }  // a keyboard is there to wait on
+  bool waitedForKey() const { return std::count(events.begin(), events.end(), "waitkey") > 0; }
 
  private:
   int lastFg_ = -1;
@@ -72,23 +62,45 @@ class DriverTest : public ::testing::Test {
 };
 
 TEST_F(DriverTest, UsageWhenNoScriptIsNamed) {
+  const std::vector<std::string> cases[] = {
+      {},
+      {"--batch"},
+      {"", "quiet.tvk"},  // an empty argument ends the scan
+      {"-b", "", "quiet.tvk"},
+      {"   "},
+  };
+  for (const std::vector<std::string>& args : cases) {
+    DriverConsole con;
+    EXPECT_EQ(runDriver(args, con), 0);
+    EXPECT_EQ(con.painted, kUsage);
+    EXPECT_FALSE(con.waitedForKey());
+  }
+}
+
+TEST_F(DriverTest, HelpVersionAndUnknownOptionsWritePlainText) {
   struct Case {
     std::vector<std::string> args;
-    bool waits;
-  };
-  const Case cases[] = {
-      {{}, false},
-      {{"--batch"}, false},
-      {{"-x"}, true},                 // argument 1 given and not batch
-      {{"", "quiet.tvk"}, false},     // an empty argument ends the scan
-      {{"-b", "", "quiet.tvk"}, false},
-      {{"   "}, true},
+    int status;
+    std::string outStart;  // what standard output starts with
+    std::string errStart;
+  } cases[] = {
+      {{"--help", script_}, 0, "Usage: tarvik [options] <script>\n", ""},
+      {{script_, "-H"}, 0, "Usage: tarvik [options] <script>\n", ""},
+      {{"--Version"}, 0, "Tarvik v0.8.3\n", ""},
+      {{"-x", script_}, 2, "", "tarvik: unknown option \"-x\"\nUsage: tarvik [options] <script>\n"},
+      {{"--version", "--bogus"}, 0, "Tarvik v0.8.3\n", ""},  // the first request decides
+      {{"-", "--help"}, 2, "", "tarvik: unknown option \"-\"\n"},
   };
   for (const Case& c : cases) {
     DriverConsole con;
-    EXPECT_EQ(runDriver(c.args, con), 0);
-    EXPECT_EQ(con.painted, kUsage);
-    EXPECT_EQ(con.waitedForKey(), c.waits) << (c.args.empty() ? "(none)" : c.args[0]);
+    std::ostringstream out, err;
+    EXPECT_EQ(runDriver(c.args, con, out, err), c.status) << c.args[0];
+    EXPECT_EQ(out.str().substr(0, c.outStart.size()), c.outStart) << c.args[0];
+    EXPECT_EQ(err.str().substr(0, c.errStart.size()), c.errStart) << c.args[0];
+    EXPECT_EQ(out.str().empty(), c.outStart.empty()) << c.args[0];
+    EXPECT_EQ(err.str().empty(), c.errStart.empty()) << c.args[0];
+    EXPECT_EQ(con.output, "") << c.args[0];  // the script did not run
+    EXPECT_TRUE(con.events.empty()) << c.args[0];
   }
 }
 
@@ -97,34 +109,36 @@ TEST_F(DriverTest, UnreadableOrEmptyScriptFails) {
     DriverConsole con;
     EXPECT_EQ(runDriver({path}, con), 1);
     EXPECT_EQ(con.painted, "{12}Could not read file: " + path + "\n");
-    EXPECT_TRUE(con.waitedForKey());
+    EXPECT_FALSE(con.waitedForKey());
   }
 }
 
-TEST_F(DriverTest, InteractiveRunShowsBannerAndClosingLine) {
+TEST_F(DriverTest, InteractiveRunShowsBannerAndClosingLineWithoutAKeyWait) {
   EXPECT_EQ(runDriver({"  " + script_ + " ", "second.tvk"}, console), 0);
   EXPECT_EQ(console.painted,
             "{11}Tarvik v0.8.3\nSmall. Simple. Educational.\n"
             "{3}\nLoading \"" + script_ + "\"...\n\n"
             "{10}\nExecution complete.\n");
   EXPECT_EQ(console.fg, 7);
-  EXPECT_TRUE(console.waitedForKey());
+  EXPECT_FALSE(console.waitedForKey());
 }
 
-TEST_F(DriverTest, BatchSwitchInAnyCaseSilencesTheDriver) {
-  for (const char* sw : {"--batch", "--BATCH", "-b", "-B", "--Batch"}) {
+TEST_F(DriverTest, BatchAndPlainSwitchesInAnyCaseSilenceTheDriver) {
+  for (const char* sw : {"--batch", "--BATCH", "-b", "-B", "--Batch", "--plain", "--PLAIN"}) {
     DriverConsole con;
     EXPECT_EQ(runDriver({script_, sw}, con), 0);
     EXPECT_EQ(con.painted, "") << sw;
-    EXPECT_FALSE(con.waitedForKey()) << sw;
   }
 }
 
-TEST_F(DriverTest, NoKeyWaitWithoutAKeyboard) {
-  console.interactive = false;
-  EXPECT_EQ(runDriver({script_}, console), 0);
+// Unlike --batch, a plain run reads what is typed and shows it as typed.
+TEST_F(DriverTest, PlainRunReadsInput) {
+  std::string script = (dir_ / "ask.tvk").string();
+  std::ofstream(script, std::ios::binary) << "INPUT \"Name\"; n$\nPRINT \"Hi \"; n$\nINPUT x\n";
+  console.inputLines = {"Ada"};
+  EXPECT_EQ(runDriver({"--plain", script}, console), 1);  // the input ends at the second INPUT
+  EXPECT_EQ(console.output, "Name? Ada\nHi Ada\n? \nRuntime error: Input ended while waiting for INPUT\n");
   EXPECT_FALSE(console.waitedForKey());
-  EXPECT_EQ(std::count(console.events.begin(), console.events.end(), "waitkey"), 0);
 }
 
 TEST_F(DriverTest, ImportsResolveNextToTheScript) {

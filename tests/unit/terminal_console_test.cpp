@@ -22,8 +22,11 @@ struct FakeTerminal {
   int keyModeEntered = 0;
   int keyModeLeft = 0;
 
-  std::unique_ptr<TerminalConsole> console(bool outputTerminal, bool inputTerminal) {
+  std::unique_ptr<TerminalConsole> console(bool outputTerminal, bool inputTerminal,
+                                           bool plainText = false,
+                                           std::function<bool(int&, int&)> windowResized = {}) {
     TerminalIo io;
+    io.plainText = plainText;
     io.write = [this](std::string_view bytes) {
       output.append(bytes);
       ++writes;
@@ -36,6 +39,7 @@ struct FakeTerminal {
     io.leaveKeyMode = [this] { ++keyModeLeft; };
     io.isOutputTerminal = outputTerminal;
     io.isInputTerminal = inputTerminal;
+    io.windowResized = std::move(windowResized);
     io.width = 80;
     io.height = 25;
     return std::make_unique<TerminalConsole>(std::move(io));
@@ -45,9 +49,18 @@ struct FakeTerminal {
 TEST(TerminalConsole, PaletteMapsOntoAnsiColours) {
   const int foreground[16] = {30, 34, 32, 36, 31, 35, 33, 37, 90, 94, 92, 96, 91, 95, 93, 97};
   for (int colour = 0; colour < 16; ++colour) {
-    EXPECT_EQ(ansi::foregroundCode(colour), foreground[colour]) << colour;
-    EXPECT_EQ(ansi::backgroundCode(colour), foreground[colour] + 10) << colour;
+    EXPECT_EQ(ansi::foregroundCode(colour, 1), foreground[colour]) << colour;
+    if (colour != 7) {
+      EXPECT_EQ(ansi::foregroundCode(colour, 0), foreground[colour]) << colour;
+    }
+    if (colour != 0) {
+      EXPECT_EQ(ansi::backgroundCode(colour), foreground[colour] + 10) << colour;
+    }
   }
+  // The terminal's own colours: background 0, and 7 on 0.
+  EXPECT_EQ(ansi::backgroundCode(0), 49);
+  EXPECT_EQ(ansi::foregroundCode(7, 0), 39);
+  EXPECT_EQ(ansi::foregroundCode(7 + 16, 16), 39);
 }
 
 TEST(TerminalConsole, ColourSequencesOnlyWhenColoursChange) {
@@ -66,8 +79,17 @@ TEST(TerminalConsole, ColourSequencesOnlyWhenColoursChange) {
   c->WriteText("e", false);
   c->SetColors(9 + 16, 0, false, true);  // low 4 bits; foreground only
   c->WriteText("f", false);
+  c->SetColors(7, 0, false, false);  // the default pair
+  c->WriteText("g", false);
+  c->SetColors(14, 0, false, true);
+  c->WriteText("h", false);
+  c->SetColors(7, 0, false, false);
+  c->WriteText("i", false);
+  c->SetColors(7, 4, false, false);
+  c->WriteText("j", false);
   c->Flush();
-  EXPECT_EQ(t.output, "\x1b[93;40ma" "b" "c" "\x1b[34;41md" "\x1b[107me" "\x1b[94mf");
+  EXPECT_EQ(t.output, "\x1b[93;49ma" "b" "c" "\x1b[34;41md" "\x1b[107me" "\x1b[94mf"
+                      "\x1b[39;49mg" "\x1b[93mh" "\x1b[39mi" "\x1b[37;41mj");
   c.reset();
   EXPECT_EQ(t.output.substr(t.output.size() - 4), "\x1b[0m");  // attributes reset at the end
 }
@@ -86,19 +108,22 @@ TEST(TerminalConsole, CursorAndScreenOnATerminal) {
   EXPECT_EQ(t.output, "\x1b[37;44m\x1b[2J\x1b[H\x1b[3;5H");
 }
 
-TEST(TerminalConsole, NoEscapeSequencesWhenNotATerminal) {
-  FakeTerminal t;
-  {
-    auto c = t.console(false, false);
-    c->SetColors(14, 4, false, false);
-    c->WriteText("ab", false);
-    c->ClearScreen();
-    c->Locate(5, 40);
-    EXPECT_EQ(c->Column(), 2);
-    c->WriteText("c", true);
-    EXPECT_EQ(c->Width(), 80);
+// Output to a file, and a plain console even on a terminal.
+TEST(TerminalConsole, NoEscapeSequencesWhenNotATerminalOrPlain) {
+  for (bool plainTerminal : {false, true}) {
+    FakeTerminal t;
+    {
+      auto c = t.console(plainTerminal, false, plainTerminal);
+      c->SetColors(14, 4, false, false);
+      c->WriteText("ab", false);
+      c->ClearScreen();
+      c->Locate(5, 40);
+      EXPECT_EQ(c->Column(), 2);
+      c->WriteText("c", true);
+      EXPECT_EQ(c->Width(), 80);
+    }
+    EXPECT_EQ(t.output, "abc\n") << plainTerminal;
   }
-  EXPECT_EQ(t.output, "abc\n");
 }
 
 TEST(TerminalConsole, OutputIsBufferedUnlessATerminalEndsALine) {
@@ -115,7 +140,7 @@ TEST(TerminalConsole, OutputIsBufferedUnlessATerminalEndsALine) {
   s->WriteText("no line end yet", false);
   EXPECT_EQ(screen.writes, 0);
   s->WriteText("", true);
-  EXPECT_EQ(screen.output, "\x1b[37;40mno line end yet\n");
+  EXPECT_EQ(screen.output, "\x1b[39;49mno line end yet\n");
 }
 
 TEST(TerminalConsole, ColumnFollowsTheTextWritten) {
@@ -225,8 +250,46 @@ TEST(TerminalConsole, ReadLineOnATerminalEditsAndEchoes) {
   c->WriteText("? ", false);
   EXPECT_EQ(c->ReadLine(false), "ac      ");
   EXPECT_EQ(c->Column(), 10);
-  EXPECT_EQ(t.output, "\x1b[37;40m? xy\b\b  \b\bab\b \bc      ");
+  EXPECT_EQ(t.output, "\x1b[39;49m? xy\x1b[2D  \x1b[2Dab\b \bc      ");
   EXPECT_EQ(t.keyModeEntered, 1);
+}
+
+TEST(TerminalConsole, UpRecallsALineTypedEarlierInTheRun) {
+  FakeTerminal t;
+  t.input = "first\rsecond\r\x1b[A\x1b[A\r\x1b[A\x7f\r";
+  t.inputEnds = false;
+  auto c = t.console(true, true);
+  EXPECT_EQ(c->ReadLine(true), "first");
+  EXPECT_EQ(c->ReadLine(true), "second");
+  EXPECT_EQ(c->ReadLine(true), "first");
+  EXPECT_EQ(c->ReadLine(true), "firs");  // the same line twice is kept once
+}
+
+TEST(TerminalConsole, WidthFollowsTheWindow) {
+  FakeTerminal t;
+  int newWidth = 0;
+  auto c = t.console(true, false, false, [&](int& width, int& height) {
+    if (newWidth == 0) return false;
+    width = newWidth;
+    height = 10;
+    newWidth = 0;
+    return true;
+  });
+  c->WriteText(std::string(50, 'x'), false);
+  EXPECT_EQ(c->Column(), 50);
+  newWidth = 40;  // the line now wraps after 40 columns
+  EXPECT_EQ(c->Column(), 10);
+  EXPECT_EQ(c->Width(), 40);
+  c->TabTo(45);  // beyond the width: column 5
+  EXPECT_EQ(c->Column(), 4);
+  c->WriteText(std::string(26, 'y'), false);
+  c->NextZone();  // the next zone, at 42, is past the width
+  EXPECT_EQ(c->Column(), 0);
+  c->Locate(11, 1);  // below the 10 rows: the cursor stays
+  c->Locate(10, 41);
+  EXPECT_EQ(c->Column(), 0);
+  c->Locate(10, 40);
+  EXPECT_EQ(c->Column(), 39);
 }
 
 TEST(TerminalConsole, TypedLineWithOutputToAFileRecordsOnlyTheResult) {
