@@ -12,9 +12,9 @@ people who edit the pages (docs/README.md says the same):
   * A ```basic block must be followed (blank lines between are fine) by an
     ```output block, or by an ```input block and then an ```output block.
     The program runs in a fresh scratch folder as `tarvik --batch example.tvk`.
-    With an ```input block it runs without --batch instead, the input piped to
-    it; the start-up banner and the closing "Execution complete." line are
-    not part of the shown output.
+    With an ```input block it runs as `tarvik --plain example.tvk` instead,
+    the input piped to it, so the output shows each typed line after its
+    prompt, as on the screen.
   * Only standard output is compared (location lines and hints go to
     standard error). Spaces and tabs at the ends of lines are ignored, since they
     cannot be seen on the page; everything else must match byte for byte.
@@ -223,20 +223,6 @@ def normalise(text):
     return strip_line_ends(text)
 
 
-def drop_banner(text):
-    """The start-up banner and closing line of a run without --batch."""
-    lines = text.split("\n")
-    for i, line in enumerate(lines[:8]):
-        if line.startswith('Loading "'):
-            lines = lines[i + 2:] if i + 1 < len(lines) and lines[i + 1] == "" else lines[i + 1:]
-            break
-    text = "\n".join(lines)
-    tail = "\nExecution complete.\n"
-    if text.endswith(tail):
-        text = text[:-len(tail)]
-    return text
-
-
 def write_helpers(example, folder):
     for name, text in example.helpers:
         target = os.path.join(folder, name)
@@ -252,13 +238,11 @@ def run_program(tarvik, example, folder):
     if example.input is None:
         args, stdin = [tarvik, "--batch", name], b""
     else:
-        args, stdin = [tarvik, name], example.input.text.encode()
+        args, stdin = [tarvik, "--plain", name], example.input.text.encode()
     done = subprocess.run(args, cwd=folder, input=stdin, capture_output=True,
                           timeout=TIMEOUT_SECONDS)
-    out = done.stdout.decode("utf-8", "replace")
-    if example.input is not None:
-        out = drop_banner(out)
-    return out, done.returncode, done.stderr.decode("utf-8", "replace")
+    return (done.stdout.decode("utf-8", "replace"), done.returncode,
+            done.stderr.decode("utf-8", "replace"))
 
 
 def split_transcript(text):
@@ -283,7 +267,8 @@ def run_transcript(tarvik, example, folder):
         script = ""
         for command, _ in steps:
             # Each command's output ends with a mark; $? survives the mark.
-            script += f"{command} 2>&1 </dev/null\n__s=$?; printf '{MARK}\\n'; (exit $__s)\n"
+            # A command's own "< file" wins over the group's /dev/null.
+            script += f"{{ {command}\n}} 2>&1 </dev/null\n__s=$?; printf '{MARK}\\n'; (exit $__s)\n"
         env = dict(os.environ, PATH=bin_dir + os.pathsep + os.environ.get("PATH", ""))
         done = subprocess.run(["sh", "-c", script], cwd=folder, capture_output=True,
                               timeout=TIMEOUT_SECONDS, env=env)
