@@ -36,7 +36,8 @@ people who edit the pages (docs/README.md says the same):
     pending work as for programs.
 
 The pages cannot go stale in two more ways, checked by `check`: every link
-to a heading (#anchor, or page.md#anchor) must lead to one, and the index of
+to a page or a heading (page.md, #anchor, page.md#anchor) must lead to one,
+and the index of
 the reference must name every reserved word and every built-in function and
 constant of the interpreter (read from its own tables in src/).
 
@@ -411,6 +412,9 @@ def check(src, reference, pages):
             texts[page] = f.readlines()
     for page, lines in texts.items():
         folder = os.path.dirname(page)
+        for target in re.findall(r"\]\(([^)#\s:]+\.md)\)", prose_of(lines)):
+            if not os.path.exists(os.path.join(folder, target)):
+                problems.append(f"{page}: link to missing page {target}")
         for target, anchor in re.findall(r"\]\(([^)#\s]*)#([^)\s]+)\)", prose_of(lines)):
             path = os.path.normpath(os.path.join(folder, target)) if target else page
             if not target.endswith(".md") and target:
