@@ -37,9 +37,9 @@ people who edit the pages (docs/README.md says the same):
 
 The pages cannot go stale in two more ways, checked by `check`: every link
 to a page or a heading (page.md, #anchor, page.md#anchor) must lead to one,
-and the index of
-the reference must name every reserved word and every built-in function and
-constant of the interpreter (read from its own tables in src/).
+and the index of the reference must name every reserved word and every
+built-in function and constant of the interpreter (read from its own tables
+in src/).
 
 Usage:
   doc_examples.py list PAGE...                  one test name per line
