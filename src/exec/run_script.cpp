@@ -7,6 +7,7 @@
 #include "exec/data.h"
 #include "exec/deep_stack.h"
 #include "exec/executor.h"
+#include "exec/heap_tuning.h"
 #include "exec/interpreter.h"
 #include "exec/resolver.h"
 #include "lexer/token.h"
@@ -62,6 +63,7 @@ int runScriptHere(std::string_view source, Console& console, bool batchMode, Scr
 
 int runScript(std::string_view source, Console& console, bool batchMode, ScriptOutcome* outcome) {
   int status = 0;
+  tuneHeapForScripts();
   runWithDeepStack([&] { status = runScriptHere(source, console, batchMode, outcome); });
   return status;
 }
