@@ -112,7 +112,7 @@ class TerminationSignals(Scratch):
 class Terminal(Scratch):
     """In a pseudo-terminal, the way a learner meets it."""
 
-    def run_in_pty(self, name, keys=b"", limit=None, until=b"? "):
+    def run_in_pty(self, name, keys=b"", limit=None, until=b"? ", then_signal=None):
         pid, master = pty.fork()
         if pid == 0:
             os.chdir(self.dir.name)
@@ -134,9 +134,12 @@ class Terminal(Scratch):
             if not chunk:
                 break
             out += chunk
-            if keys and not sent and until in out:
+            if (keys or then_signal) and not sent and until in out:
                 time.sleep(0.1)
-                os.write(master, keys)
+                if keys:
+                    os.write(master, keys)
+                else:
+                    os.kill(pid, then_signal)
                 sent = True
         _, status = os.waitpid(pid, 0)
         after = termios.tcgetattr(master)
@@ -151,6 +154,13 @@ class Terminal(Scratch):
         self.assertNotIn(b"never", out)
         tail = out[out.rindex(b"? "):]
         self.assertIn(b"\n", tail)  # the shell prompt starts on a new line
+        self.assertEqual(before[3] & (termios.ICANON | termios.ECHO), after[3] & (termios.ICANON | termios.ECHO))
+
+    def test_a_fatal_signal_still_restores_the_terminal(self):
+        name = self.script('k$ = INKEY$\nPRINT "waiting"\nDO\nLOOP\n')
+        status, out, before, after = self.run_in_pty(name, until=b"waiting", then_signal=signal.SIGSEGV)
+        self.assertTrue(os.WIFSIGNALED(status), status)
+        self.assertEqual(os.WTERMSIG(status), signal.SIGSEGV)
         self.assertEqual(before[3] & (termios.ICANON | termios.ECHO), after[3] & (termios.ICANON | termios.ECHO))
 
     def test_deep_recursion_with_limited_address_space(self):
