@@ -18,10 +18,13 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 
 #include "devices/ansi.h"
+#include "devices/clock.h"
 #include "devices/signal_stack.h"
 #include "devices/stop_request.h"
 #include "devices/terminal_console.h"
@@ -206,13 +209,29 @@ class InputReader {
     return true;
   }
 
+  // poll() for input at most timeoutMs (forever when negative), in slices:
+  // a stop request is noticed within one, even when its signal went to
+  // another thread (an audio thread) and did not wake this wait. A signal
+  // that did wake it has been handled by the time poll() returns, even when
+  // input arrived (or ended) at the same moment.
+  static int waitForInput(int timeoutMs) {
+    const double deadline = monotonicSeconds() + timeoutMs / 1000.0;
+    for (;;) {
+      int slice = kWaitSliceMs;
+      if (timeoutMs >= 0) {
+        double left = std::ceil((deadline - monotonicSeconds()) * 1000);
+        slice = static_cast<int>(std::clamp(left, 0.0, static_cast<double>(kWaitSliceMs)));
+      }
+      pollfd p{kIn, POLLIN, 0};
+      int ready = poll(&p, 1, slice);
+      checkStopRequest();
+      if (ready != 0 || (timeoutMs >= 0 && monotonicSeconds() >= deadline)) return ready;
+    }
+  }
+
   int operator()(int timeoutMs) {
     if (next_ < end_) return static_cast<unsigned char>(block_[next_++]);
-    pollfd p{kIn, POLLIN, 0};
-    int ready = poll(&p, 1, timeoutMs);
-    // A signal that came during the wait has been handled by now, even when
-    // input arrived (or ended) at the same moment.
-    checkStopRequest();
+    int ready = waitForInput(timeoutMs);
     if (ready == 0) return kNoByte;
     if (ready < 0) return interrupted() ? kNoByte : kEndOfInput;
     ssize_t n = ::read(kIn, block_, sizeof block_);

@@ -84,7 +84,7 @@ class TerminationSignals(Scratch):
         # SLEEP and INPUT wait only outside batch mode.
         cases = [(signal.SIGINT, "DO\nLOOP", ["--batch"], b""),
                  (signal.SIGTERM, "DO\nLOOP", ["--batch"], b""),
-                 (signal.SIGHUP, "SLEEP 600", [], b""),
+                 (signal.SIGHUP, "SLEEP 600000", [], b""),
                  (signal.SIGQUIT, "DO\nLOOP", ["--batch"], b""),
                  (signal.SIGINT, "INPUT a$", [], b"? ")]  # waiting for a line on a pipe
         for sig, wait, args, prompt in cases:
