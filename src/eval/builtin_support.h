@@ -20,9 +20,8 @@ inline double numberArg(const BuiltinArgs& args, size_t i) {
   return args.has(i) && args.values[i].isNumber() ? args.values[i].number : 0;
 }
 
-inline const std::string& textArg(const BuiltinArgs& args, size_t i) {
-  static const std::string empty;
-  return args.has(i) && args.values[i].isText() ? args.values[i].text : empty;
+inline std::string_view textArg(const BuiltinArgs& args, size_t i) {
+  return args.has(i) ? args.values[i].text() : std::string_view();
 }
 
 // An already whole double as int64: NaN reads as 0, values beyond the range

@@ -71,7 +71,7 @@ std::string BuiltinArgs::collectionName(size_t i) const {
     size_t last = name.find_last_not_of(' ');
     return std::string(name.substr(first, last - first + 1));
   }
-  return has(i) ? values[i].text : std::string();
+  return has(i) ? std::string(values[i].text()) : std::string();
 }
 
 }  // namespace tarvik

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "eval/value.h"
+#include "runtime/value.h"
 #include "parser/ast.h"
 
 namespace tarvik {

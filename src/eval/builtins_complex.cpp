@@ -13,7 +13,7 @@ namespace {
 
 Complex complexArg(const BuiltinArgs& args, size_t i) {
   if (!args.has(i) || !args.values[i].isNumber()) return Complex{};
-  return Complex{args.values[i].number, args.values[i].imag};
+  return Complex{args.values[i].number, args.values[i].imag()};
 }
 
 Value ofComplex(Complex z) { return Value::ofComplex(z.re, z.im); }

@@ -134,7 +134,7 @@ template <bool (*Keeps)(double, double)>
 Value extreme(Interpreter& in, BuiltinArgs& args) {
   if (args.count() == 0) return num(0);
   if (args.count() == 1 && args.values[0].isText()) {
-    const ArrayEntry* a = in.arrays.find(args.values[0].text);
+    const ArrayEntry* a = in.arrays.find(args.values[0].text());
     if (a == nullptr || a->isString) return num(0);
     int64_t count = std::min<int64_t>(a->count(), static_cast<int64_t>(a->numbers.size()));
     if (count <= 0) return num(0);

@@ -53,7 +53,7 @@ struct Total {
 Total total(Interpreter& in, const BuiltinArgs& args) {
   Total t;
   if (args.count() == 1 && args.values[0].isText()) {
-    const ArrayEntry* a = in.arrays.find(args.values[0].text);
+    const ArrayEntry* a = in.arrays.find(args.values[0].text());
     if (a == nullptr || a->isString || a->upper1 < a->lower1) return t;
     int64_t n = storedCount(*a);
     for (int64_t i = 0; i < n; ++i) t.sum += a->numbers[i];
@@ -76,7 +76,7 @@ Value fnEmpty(Interpreter& in, BuiltinArgs& args) {
   if (args.count() < 1) return Value::ofBool(true);
   if (const ArrayEntry* a = in.arrays.find(args.collectionName(0))) return Value::ofBool(a->upper1 < a->lower1);
   const Value& v = args.values[0];
-  if (v.isText()) return Value::ofBool(v.text.empty());
+  if (v.isText()) return Value::ofBool(v.text().empty());
   return Value::ofBool(v.number == 0);  // a NaN is not empty
 }
 
@@ -88,7 +88,7 @@ Value fnFind(Interpreter& in, BuiltinArgs& args) {
   const Value& wanted = args.values[1];
   int64_t n = storedCount(*a);
   for (int64_t i = 0; i < n; ++i) {
-    bool equal = a->isString ? a->texts[i] == wanted.text : a->numbers[i] == wanted.number;
+    bool equal = a->isString ? a->texts[i] == wanted.text() : a->numbers[i] == wanted.number;
     if (equal) return num(static_cast<double>(a->lower1 + i));
   }
   return num(-1);
@@ -122,7 +122,7 @@ Value fnFreefile(Interpreter& in, BuiltinArgs&) { return num(static_cast<double>
 
 Value fnFileExists(Interpreter&, BuiltinArgs& args) {
   if (args.count() < 1) return Value::ofBool(false);
-  return Value::ofBool(FileChannelTable::FileExists(args.values[0].text));
+  return Value::ofBool(FileChannelTable::FileExists(args.values[0].text()));
 }
 
 // The names scripts compare INKEY$ with; any other key comes back as it is.
@@ -176,21 +176,21 @@ Value fnDlen(Interpreter& in, BuiltinArgs& args) {
 
 Value fnDhas(Interpreter& in, BuiltinArgs& args) {
   if (args.count() < 2) return Value::ofBool(false);
-  return Value::ofBool(in.dicts.hasKey(args.collectionName(0), args.values[1].text));
+  return Value::ofBool(in.dicts.hasKey(args.collectionName(0), args.values[1].text()));
 }
 
 // The stored text under the key, or nothing when the dictionary or key is missing.
 const StringMap* dictHolding(Interpreter& in, const BuiltinArgs& args) {
   std::string name = args.collectionName(0);
-  if (!in.dicts.hasKey(name, args.values[1].text)) return nullptr;
+  if (!in.dicts.hasKey(name, args.values[1].text())) return nullptr;
   return &in.dicts.findDict(name)->table;
 }
 
 Value fnDgetText(Interpreter& in, BuiltinArgs& args) {
   if (args.count() < 2) return Value::ofText("");
   const StringMap* table = dictHolding(in, args);
-  if (table == nullptr) return Value::ofText(args.has(2) ? args.values[2].text : "");
-  std::string stored = table->get(args.values[1].text);
+  if (table == nullptr) return Value::ofText(args.has(2) ? args.values[2].text() : std::string_view());
+  std::string stored = table->get(args.values[1].text());
   RationalResult r;
   if (RationalFromText(stored, r)) return Value::ofText(displayText(rationalValue(r)));
   Complex z;
@@ -203,7 +203,7 @@ Value fnDget(Interpreter& in, BuiltinArgs& args) {
   if (args.count() < 2) return num(0);
   const StringMap* table = dictHolding(in, args);
   if (table == nullptr) return num(args.has(2) ? args.values[2].number : 0);
-  std::string stored = table->get(args.values[1].text);
+  std::string stored = table->get(args.values[1].text());
   RationalResult r;
   if (RationalFromText(stored, r)) return rationalValue(r);
   Complex z;

@@ -16,7 +16,7 @@ namespace {
 // closest fraction (0 as 0/1); a number too large for one has none.
 RationalResult fractionArg(const BuiltinArgs& args, size_t i) {
   const Value& v = args.values[i];
-  if (v.isRational()) return RationalResult{RationalNormalize(v.ratNum, v.ratDen), true, 0};
+  if (v.isRational()) return RationalResult{RationalNormalize(v.ratNum(), v.ratDen()), true, 0};
   double x = numberArg(args, i);
   return x == 0 ? RationalResult{} : RationalFromDouble(x);
 }
@@ -33,14 +33,14 @@ Value fnRat(Interpreter&, BuiltinArgs& args) {
 Value fnNum(Interpreter&, BuiltinArgs& args) {
   if (args.count() < 1) return Value::ofNumber(0);
   const Value& v = args.values[0];
-  if (v.isRational()) return Value::ofNumber(static_cast<double>(v.ratNum));
+  if (v.isRational()) return Value::ofNumber(static_cast<double>(v.ratNum()));
   return Value::ofNumber(std::trunc(numberArg(args, 0)));
 }
 
 Value fnDen(Interpreter&, BuiltinArgs& args) {
   if (args.count() < 1) return Value::ofNumber(0);
   const Value& v = args.values[0];
-  return Value::ofNumber(v.isRational() ? static_cast<double>(v.ratDen) : 1);
+  return Value::ofNumber(v.isRational() ? static_cast<double>(v.ratDen()) : 1);
 }
 
 // The reciprocal; RINV(0) reports the zero denominator and gives 0/1. A
@@ -58,7 +58,7 @@ Value fnRabs(Interpreter&, BuiltinArgs& args) {
   if (args.count() < 1) return Value::ofNumber(0);
   const Value& v = args.values[0];
   if (v.isRational()) {
-    Rational r = RationalNormalize(v.ratNum, v.ratDen);
+    Rational r = RationalNormalize(v.ratNum(), v.ratDen());
     return Value::ofRational(r.num < 0 ? -r.num : r.num, r.den);
   }
   return Value::ofNumber(std::fabs(numberArg(args, 0)));

@@ -23,7 +23,7 @@ constexpr std::string_view kDigits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
 Value emptyText() { return Value::ofText(std::string()); }
 
-int64_t textLength(const std::string& s) { return static_cast<int64_t>(s.size()); }
+int64_t textLength(std::string_view s) { return static_cast<int64_t>(s.size()); }
 
 // The digits of v in the given base, most significant first; "0" for 0.
 std::string digitsOf(uint64_t v, unsigned base) {
@@ -52,10 +52,10 @@ Value fnLen(Interpreter&, BuiltinArgs& args) {
 
 Value leftOrRight(BuiltinArgs& args, bool fromRight) {
   if (args.count() < 2) return emptyText();
-  const std::string& s = textArg(args, 0);
+  std::string_view s = textArg(args, 0);
   int64_t n = wholeArg(args, 1);
   if (n <= 0 || s.empty()) return emptyText();
-  if (n >= textLength(s)) return Value::ofText(s);
+  if (n >= textLength(s)) return args.values[0];
   size_t count = static_cast<size_t>(n);
   return Value::ofText(fromRight ? s.substr(s.size() - count) : s.substr(0, count));
 }
@@ -65,7 +65,7 @@ Value fnRight(Interpreter&, BuiltinArgs& args) { return leftOrRight(args, true);
 
 Value fnMid(Interpreter&, BuiltinArgs& args) {
   if (args.count() < 2) return emptyText();
-  const std::string& s = textArg(args, 0);
+  std::string_view s = textArg(args, 0);
   int64_t start = wholeArg(args, 1);
   int64_t count = args.has(2) ? wholeArg(args, 2) : -1;
   if (s.empty() || start <= 0 || start > textLength(s) || count == 0) return emptyText();
@@ -77,7 +77,7 @@ Value fnMid(Interpreter&, BuiltinArgs& args) {
 // Start and end are 1-based and inclusive; negative positions count from the end.
 Value fnSlice(Interpreter&, BuiltinArgs& args) {
   if (args.count() < 2) return emptyText();
-  const std::string& s = textArg(args, 0);
+  std::string_view s = textArg(args, 0);
   int64_t length = textLength(s);
   int64_t from = wholeArg(args, 1);
   if (from > 0) from -= 1;
@@ -97,9 +97,9 @@ Value fnSlice(Interpreter&, BuiltinArgs& args) {
 // Every occurrence, left to right; inserted text is never searched again.
 Value fnReplace(Interpreter&, BuiltinArgs& args) {
   if (args.count() < 3) return emptyText();
-  const std::string& s = textArg(args, 0);
-  const std::string& find = textArg(args, 1);
-  const std::string& repl = textArg(args, 2);
+  std::string_view s = textArg(args, 0);
+  std::string_view find = textArg(args, 1);
+  std::string_view repl = textArg(args, 2);
   if (s.empty() || find.empty()) return Value::ofText(s);
   std::string out;
   size_t pos = 0;
@@ -117,9 +117,9 @@ Value fnReplace(Interpreter&, BuiltinArgs& args) {
 // any other delimiter splits exactly, and empty fields count.
 Value fnWord(Interpreter&, BuiltinArgs& args) {
   if (args.count() < 2) return emptyText();
-  const std::string& s = textArg(args, 0);
+  std::string_view s = textArg(args, 0);
   int64_t n = wholeArg(args, 1);
-  std::string delim = " ";
+  std::string_view delim = " ";
   if (args.has(2) && !textArg(args, 2).empty()) delim = textArg(args, 2);
   if (n <= 0 || s.empty()) return emptyText();
   if (delim == " ") {
@@ -145,7 +145,7 @@ Value fnWord(Interpreter&, BuiltinArgs& args) {
 Value fnJoin(Interpreter& in, BuiltinArgs& args) {
   if (args.count() < 1) return emptyText();
   std::string name = args.collectionName(0);
-  const std::string& sep = textArg(args, 1);
+  std::string_view sep = textArg(args, 1);
   ArrayEntry* a = in.arrays.find(name);
   if (a == nullptr || a->dims == 2) {
     emitMessageLine("Expected 1D array in JOIN$: " + name);
@@ -156,7 +156,7 @@ Value fnJoin(Interpreter& in, BuiltinArgs& args) {
   std::string out;
   for (int64_t i = 0; i < count; ++i) {
     std::string number;
-    const std::string& item = a->isString ? a->texts[i] : (number = numberToText(a->numbers[i]));
+    std::string_view item = a->isString ? a->texts[i].view() : std::string_view(number = numberToText(a->numbers[i]));
     checkTextSize(out.size() + sep.size() + item.size());
     if (i > 0) out += sep;
     out += item;
@@ -168,7 +168,7 @@ Value fnJoin(Interpreter& in, BuiltinArgs& args) {
 // after its first "."; every other pattern character is ignored.
 Value fnFormat(Interpreter&, BuiltinArgs& args) {
   if (args.count() < 2) return emptyText();
-  if (args.values[0].isText()) return Value::ofText(args.values[0].text);
+  if (args.values[0].isText()) return args.values[0];
   double x = numberArg(args, 0);
   std::string pattern = trimSpaces(textArg(args, 1), true, true);
   if (pattern.empty()) return Value::ofText(numberToText(x));
@@ -195,8 +195,8 @@ Value fnInstr(Interpreter&, BuiltinArgs& args) {
     hayArg = 1;
     if (start < 1) return Value::ofNumber(0);
   }
-  const std::string& hay = textArg(args, hayArg);
-  const std::string& needle = textArg(args, hayArg + 1);
+  std::string_view hay = textArg(args, hayArg);
+  std::string_view needle = textArg(args, hayArg + 1);
   if (needle.empty() || hay.empty() || start > textLength(hay) || needle.size() > hay.size())
     return Value::ofNumber(0);
   size_t hit = hay.find(needle, static_cast<size_t>(start - 1));
@@ -207,8 +207,8 @@ Value fnInstr(Interpreter&, BuiltinArgs& args) {
 // possible position when start is absent or out of range).
 Value fnRinstr(Interpreter&, BuiltinArgs& args) {
   if (args.count() < 2) return Value::ofNumber(0);
-  const std::string& hay = textArg(args, 0);
-  const std::string& needle = textArg(args, 1);
+  std::string_view hay = textArg(args, 0);
+  std::string_view needle = textArg(args, 1);
   int64_t start = args.has(2) ? wholeArg(args, 2) : 0;
   int64_t a = textLength(hay), b = textLength(needle);
   if (a == 0 || b == 0 || a < b) return Value::ofNumber(0);
@@ -220,7 +220,7 @@ Value fnRinstr(Interpreter&, BuiltinArgs& args) {
 // Only ASCII letters change case; every other byte stays as it is.
 Value changeCase(BuiltinArgs& args, bool upper) {
   if (args.count() < 1) return emptyText();
-  std::string s = textArg(args, 0);
+  std::string s(textArg(args, 0));
   for (char& c : s) {
     if (upper && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     if (!upper && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -247,7 +247,7 @@ Value fnChr(Interpreter&, BuiltinArgs& args) {
 
 Value fnAsc(Interpreter&, BuiltinArgs& args) {
   if (args.count() < 1) return Value::ofNumber(0);
-  const std::string& s = textArg(args, 0);
+  std::string_view s = textArg(args, 0);
   if (s.empty()) {
     emitMessageLine("Illegal function call in ASC (empty string)");
     return Value::ofNumber(0);
@@ -258,7 +258,7 @@ Value fnAsc(Interpreter&, BuiltinArgs& args) {
 Value fnVal(Interpreter&, BuiltinArgs& args) {
   if (args.count() < 1) return Value::ofNumber(0);
   const Value& x = args.values[0];
-  return Value::ofNumber(x.isText() ? textToNumber(x.text) : x.number);
+  return Value::ofNumber(x.isText() ? textToNumber(x.text()) : x.number);
 }
 
 Value fnStr(Interpreter&, BuiltinArgs& args) {
@@ -280,7 +280,7 @@ Value fnString(Interpreter&, BuiltinArgs& args) {
   if (args.count() < 2) return emptyText();
   std::string piece;
   if (args.values[1].isText()) {
-    piece = args.values[1].text;
+    piece = args.values[1].text();
   } else {
     int64_t code = wholeArg(args, 1);
     if (code >= 0 && code <= 255) piece.assign(1, static_cast<char>(code));

@@ -2,7 +2,7 @@
 // The named constants that have a value without parentheses.
 #include <string_view>
 
-#include "eval/value.h"
+#include "runtime/value.h"
 
 namespace tarvik {
 

@@ -117,42 +117,39 @@ Value textToValue(std::string_view text) {
 }
 
 std::string valueToText(const Value& v) {
-  switch (v.kind) {
+  switch (v.kind()) {
     case ValueKind::Boolean: return v.number != 0 ? "true" : "false";
-    case ValueKind::Rational: return RationalToText(Rational{v.ratNum, v.ratDen});
-    case ValueKind::Complex: return ComplexToText(Complex{v.number, v.imag});
+    case ValueKind::Rational: return RationalToText(Rational{v.ratNum(), v.ratDen()});
+    case ValueKind::Complex: return ComplexToText(Complex{v.number, v.imag()});
     case ValueKind::Number: return numberToText(v.number);
-    case ValueKind::Text: return v.text;
+    case ValueKind::Text: return std::string(v.text());
   }
   return "0";
 }
 
 std::string displayText(const Value& v) {
-  switch (v.kind) {
+  switch (v.kind()) {
     case ValueKind::Boolean: return v.number != 0 ? "true" : "false";  // NaN counts as true
-    case ValueKind::Rational: return RationalDisplay(Rational{v.ratNum, v.ratDen});
-    case ValueKind::Complex: return ComplexDisplay(Complex{v.number, v.imag});
+    case ValueKind::Rational: return RationalDisplay(Rational{v.ratNum(), v.ratDen()});
+    case ValueKind::Complex: return ComplexDisplay(Complex{v.number, v.imag()});
     case ValueKind::Number: return numberToText(v.number);
-    case ValueKind::Text: return v.text;
+    case ValueKind::Text: return std::string(v.text());
   }
-  return v.text;
+  return std::string(v.text());
 }
 
 double storedNumber(const Value& v) {
-  switch (v.kind) {
+  switch (v.kind()) {
     case ValueKind::Number: return v.number;
-    case ValueKind::Text: return textToNumber(v.text);
+    case ValueKind::Text: return textToNumber(v.text());
     default: return 0;  // "true", "RAT:..." and "CPLX:..." do not start with a number
   }
 }
 
 Value normalizeStored(Value v) {
-  switch (v.kind) {
+  switch (v.kind()) {
     case ValueKind::Number: v.number = roundTo16Digits(v.number); break;
-    case ValueKind::Complex:
-      v.number = roundTo16Digits(v.number);
-      v.imag = roundTo16Digits(v.imag);
-      break;
+    case ValueKind::Complex: return Value::ofComplex(roundTo16Digits(v.number), roundTo16Digits(v.imag()));
     case ValueKind::Boolean: v.number = v.number != 0 ? 1 : 0; break;
     default: break;
   }
@@ -161,12 +158,12 @@ Value normalizeStored(Value v) {
 
 bool conditionTruth(const Value& v) {
   if (v.isNumber()) return v.number != 0;  // NaN != 0 holds, so NaN is true
-  return !v.text.empty();
+  return !v.text().empty();
 }
 
 bool logicalTruth(const Value& v) {
   if (v.isNumber()) return v.number != 0;
-  return v.text.find_first_not_of(' ') != std::string::npos;
+  return v.text().find_first_not_of(' ') != std::string_view::npos;
 }
 
 std::string signPadded(long long n) {

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "eval/value.h"
+#include "runtime/value.h"
 #include "numeric/rational.h"
 
 namespace tarvik {

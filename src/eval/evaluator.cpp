@@ -41,11 +41,13 @@ Value typeMismatch(Interpreter& in, const char* message) {
   return Value::ofNumber(0);
 }
 
-bool textEqual(const Value& a, const Value& b) { return a.text == b.text; }
+bool textEqual(const Value& a, const Value& b) { return a.text() == b.text(); }
 
-Value joined(const std::string& a, const std::string& b) {
-  checkTextSize(a.size() + b.size());
-  return Value::ofText(a + b);
+Value joined(const Value& a, const Value& b) {
+  checkTextSize(a.text().size() + b.text().size());
+  SharedText t = a.sharedText();
+  t.append(b.text());
+  return Value::ofText(std::move(t));
 }
 
 // <, >, <= or >= on two numbers (false when either is NaN).
@@ -66,12 +68,12 @@ Value plainOperator(Interpreter& in, OpCode op, const Value& a, const Value& b) 
     case OpCode::Concat:
       if (a.isNumber() || b.isNumber())
         return typeMismatch(in, "Type mismatch: '&' operator requires string operands");
-      return joined(a.text, b.text);
+      return joined(a, b);
     case OpCode::Add:
       if (a.isNumber() && b.isNumber()) return Value::ofNumber(x + y);
       if (a.isNumber() || b.isNumber())
         return typeMismatch(in, "Type mismatch: cannot mix number and string with '+'");
-      return joined(a.text, b.text);
+      return joined(a, b);
     case OpCode::Sub: return Value::ofNumber(x - y);
     case OpCode::Mul: return Value::ofNumber(x * y);
     case OpCode::Div: return Value::ofNumber(y == 0 ? 0 : x / y);
@@ -91,7 +93,7 @@ Value plainOperator(Interpreter& in, OpCode op, const Value& a, const Value& b) 
     case OpCode::Le:
     case OpCode::Ge:
       // Two texts are ordered as texts; a text against a number counts as 0.
-      if (a.isText() && b.isText()) return Value::ofBool(ordered(op, compareText(a.text, b.text), 0));
+      if (a.isText() && b.isText()) return Value::ofBool(ordered(op, compareText(a.text(), b.text()), 0));
       return Value::ofBool(ordered(op, x, y));
     case OpCode::Eq:
       if (a.isNumber() && b.isNumber()) return Value::ofBool(x == y);
@@ -109,7 +111,7 @@ Value plainOperator(Interpreter& in, OpCode op, const Value& a, const Value& b) 
 
 // A plain number too large for a fraction (or NaN) gives no exact fraction.
 RationalResult asFraction(const Value& v) {
-  if (v.isRational()) return RationalResult{Rational{v.ratNum, v.ratDen}, true, 0};
+  if (v.isRational()) return RationalResult{Rational{v.ratNum(), v.ratDen()}, true, 0};
   if (v.number == 0) return RationalResult{};
   return RationalFromDouble(v.number);
 }
@@ -151,8 +153,8 @@ bool rationalOperator(OpCode op, const Value& a, const Value& b, Value& out) {
 }
 
 bool complexOperator(OpCode op, const Value& a, const Value& b, Value& out) {
-  Complex x{a.number, a.isComplex() ? a.imag : 0};
-  Complex y{b.number, b.isComplex() ? b.imag : 0};
+  Complex x{a.number, a.imag()};
+  Complex y{b.number, b.imag()};
   Complex r;
   switch (op) {
     case OpCode::Add: r = ComplexAdd(x, y); break;
@@ -178,7 +180,7 @@ Value evaluateOperator(Interpreter& in, const ExprNode& node) {
   Value b = evaluate(in, node.right.get());
   const OpCode op = node.op;
   // Plain numbers: the common case goes straight to the arithmetic.
-  if (a.kind == ValueKind::Number && b.kind == ValueKind::Number) {
+  if (a.isPlainNumber() && b.isPlainNumber()) {
     double x = a.number, y = b.number;
     switch (op) {
       case OpCode::Add: return Value::ofNumber(x + y);
@@ -196,9 +198,10 @@ Value evaluateOperator(Interpreter& in, const ExprNode& node) {
   }
   // Joining two texts appends to the left operand's own buffer.
   if (a.isText() && b.isText() && (op == OpCode::Concat || op == OpCode::Add)) {
-    checkTextSize(a.text.size() + b.text.size());
-    a.text += b.text;
-    return a;
+    checkTextSize(a.text().size() + b.text().size());
+    SharedText t = a.takeText();
+    t.append(b.text());
+    return Value::ofText(std::move(t));
   }
   return applyOperator(in, op, a, b);
 }
@@ -278,7 +281,7 @@ Value evaluateVariable(Interpreter& in, const ExprNode& node) {
 
 Value applyOperator(Interpreter& in, OpCode op, const Value& a, const Value& b) {
   // Plain numbers: the common case goes straight to the arithmetic.
-  if (a.kind == ValueKind::Number && b.kind == ValueKind::Number) return plainOperator(in, op, a, b);
+  if (a.isPlainNumber() && b.isPlainNumber()) return plainOperator(in, op, a, b);
   // A text with a non-text operand is a type mismatch before any exact arithmetic.
   if (op == OpCode::Concat || (op == OpCode::Add && a.isNumber() != b.isNumber()))
     return plainOperator(in, op, a, b);

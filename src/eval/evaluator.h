@@ -1,6 +1,6 @@
 #pragma once
 // Computes the value of an expression tree.
-#include "eval/value.h"
+#include "runtime/value.h"
 #include "parser/ast.h"
 
 namespace tarvik {

@@ -55,7 +55,7 @@ bool declareArray(Interpreter& in, const ArrayDecl& d) {
     if (!array || k >= array->count() || array->isString != v.isText())
       return fail(in, "Type mismatch in DIM initializer for " + name);
     if (array->isString)
-      array->texts[k] = std::move(v.text);
+      array->texts[k] = v.takeText();
     else
       array->numbers[k] = v.number;
   }
@@ -76,7 +76,7 @@ bool rowKeyGreater(const ArrayEntry& a, int64_t row1, int64_t row2, int64_t colu
 void permuteRows(ArrayEntry& a, int64_t first, const std::vector<int64_t>& order) {
   int64_t cols = a.columns();
   if (a.isString) {
-    std::vector<std::string> moved;
+    std::vector<SharedText> moved;
     moved.reserve(order.size() * cols);
     for (int64_t row : order)
       for (int64_t c = 0; c < cols; ++c) moved.push_back(std::move(a.texts[(row - a.lower1) * cols + c]));
@@ -176,7 +176,7 @@ bool execArrayOp(Interpreter& in, const ArrayOpStmt& s) {
       a = in.arrays.find(s.array.arrayId);
       if (!a || a->dims != 1) return fail(in, "Array not found: " + name);
       if (!typeFits(*a, v)) return fail(in, "Type mismatch in PUSH");
-      ArrayStore::insertElement(*a, a->upper1 + 1, v.number, v.text);
+      ArrayStore::insertElement(*a, a->upper1 + 1, v.number, v.sharedText());
       return false;
     }
     case 1: {  // POP
@@ -198,7 +198,7 @@ bool execArrayOp(Interpreter& in, const ArrayOpStmt& s) {
       if (!a || a->dims != 1) return fail(in, "Array not found: " + name);
       if (index > a->upper1 + 1 || index < 0) return fail(in, "Subscript out of range in INSERT");
       if (!typeFits(*a, v)) return fail(in, "Type mismatch in INSERT");
-      ArrayStore::insertElement(*a, index, v.number, v.text);
+      ArrayStore::insertElement(*a, index, v.number, v.sharedText());
       return false;
     }
     case 3: {  // DELETE
@@ -226,22 +226,22 @@ bool execSplit(Interpreter& in, const SplitStmt& s) {
   const std::string& name = s.array.name;
   if (!endsInDollar(trimSpaces(name))) return fail(in, "Expected destination string array in SPLIT: " + name);
 
-  std::vector<std::string> pieces;
-  const std::string& t = text.text;
-  const std::string& d = delimiter.text;
+  std::vector<SharedText> pieces;
+  std::string_view t = text.text();
+  std::string_view d = delimiter.text();
   if (t.empty()) {
     // no pieces
   } else if (d.empty()) {
-    for (char c : t) pieces.emplace_back(1, c);
+    for (char c : t) pieces.emplace_back(std::string_view(&c, 1));
   } else {
     size_t start = 0;
     while (true) {
       size_t found = t.find(d, start);
       if (found == std::string::npos) break;
-      pieces.push_back(t.substr(start, found - start));
+      pieces.emplace_back(t.substr(start, found - start));
       start = found + d.size();
     }
-    pieces.push_back(t.substr(start));
+    pieces.emplace_back(t.substr(start));
   }
   int64_t count = static_cast<int64_t>(pieces.size());
   if (!in.arrays.dimArray(s.array.arrayId, name, 1, 0, count - 1, 0, 0)) return failQuietly(in);

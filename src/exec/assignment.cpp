@@ -43,7 +43,7 @@ std::string storeElement(Interpreter& in, const AssignStmt& s, const Value& valu
   if (array->isString != value.isText()) return "Type mismatch: " + name;
   int64_t offset = written == 2 ? array->offset(i, j) : array->offset(i);
   if (array->isString)
-    array->texts[offset] = value.text;
+    array->texts[offset] = value.sharedText();
   else
     array->numbers[offset] = value.number;
   return {};
@@ -121,8 +121,10 @@ std::string compoundResult(Interpreter& in, const AssignStmt& s, bool isStringTa
   OpCode op = compoundOpCode(s.compoundOp);
   if (op == OpCode::Concat || (op == OpCode::Add && isStringTarget)) {
     if (!isStringTarget || value.isNumber()) return compoundMismatch(s);
-    checkTextSize(current.text.size() + value.text.size());
-    result = Value::ofText(current.text + value.text);
+    checkTextSize(current.text().size() + value.text().size());
+    SharedText joined = current.sharedText();
+    joined.append(value.text());
+    result = Value::ofText(std::move(joined));
     return {};
   }
   if (isStringTarget || value.isText()) return compoundMismatch(s);
@@ -132,6 +134,12 @@ std::string compoundResult(Interpreter& in, const AssignStmt& s, bool isStringTa
 
 std::string compoundScalar(Interpreter& in, const AssignStmt& s, const Value& value) {
   int32_t slot = s.target.slot;
+  OpCode op = compoundOpCode(s.compoundOp);
+  if ((op == OpCode::Concat || op == OpCode::Add) && in.vars.isString(slot) && value.isText()) {
+    checkTextSize(in.vars.raw(slot).text().size() + value.text().size());
+    in.vars.appendText(slot, value.text());
+    return {};
+  }
   Value result;
   std::string error = compoundResult(in, s, in.vars.isString(slot), in.vars.read(slot), value, result);
   if (!error.empty()) return error;
@@ -177,19 +185,19 @@ int64_t incDecOffset(Interpreter& in, const IncDecStmt& s, const ArrayEntry& arr
   return array.dims == 2 ? array.offset(i, j) : array.offset(i);
 }
 
-void replaceLeft(std::string& t, int64_t n, const std::string& r) {
+void replaceLeft(std::string& t, int64_t n, std::string_view r) {
   if (n < 1 || t.empty()) return;
   size_t k = std::min({static_cast<size_t>(n), t.size(), r.size()});
   t.replace(0, k, r, 0, k);
 }
 
-void replaceRight(std::string& t, int64_t n, const std::string& r) {
+void replaceRight(std::string& t, int64_t n, std::string_view r) {
   if (n < 1 || t.empty()) return;
   size_t k = std::min({static_cast<size_t>(n), t.size(), r.size()});
   t.replace(t.size() - k, k, r, 0, k);
 }
 
-void replaceMiddle(std::string& t, int64_t n, bool hasLength, int64_t length, const std::string& r) {
+void replaceMiddle(std::string& t, int64_t n, bool hasLength, int64_t length, std::string_view r) {
   if (n < 1 || n > static_cast<int64_t>(t.size()) || r.empty()) return;
   if (hasLength && length < 1) return;
   size_t start = static_cast<size_t>(n - 1);
@@ -229,6 +237,17 @@ void swapWholeArrays(ArrayEntry& a, ArrayEntry& b) {
   a.texts.swap(b.texts);
 }
 
+// s$ = s$ + e and s$ = s$ & e: the text grows in place instead of being
+// copied, unless e itself gave s$ another text or the text is shared.
+const ExprNode* appendedToItself(const AssignStmt& s) {
+  const ExprNode* v = s.value.get();
+  if (s.index1 || !s.compoundOp.empty() || !v || v->kind != ExprKind::Operator) return nullptr;
+  if (v->op != OpCode::Add && v->op != OpCode::Concat) return nullptr;
+  const ExprNode* left = v->left.get();
+  if (!left || left->kind != ExprKind::Variable || left->binding != Binding::Variable) return nullptr;
+  return left->slot == s.target.slot ? v : nullptr;
+}
+
 }  // namespace
 
 bool execAssign(Interpreter& in, const AssignStmt& s) {
@@ -236,7 +255,21 @@ bool execAssign(Interpreter& in, const AssignStmt& s) {
     const std::string& type = in.vars.typeName(s.target.slot);
     if (!type.empty()) return assignRecord(in, s, type);
   }
-  Value value = evaluate(in, s.value.get());
+  Value value;
+  if (const ExprNode* join = appendedToItself(s)) {
+    Value left = evaluate(in, join->left.get());
+    Value right = evaluate(in, join->right.get());
+    int32_t slot = s.target.slot;
+    if (left.isText() && right.isText() && in.vars.isString(slot) && in.vars.holdsText(slot, left)) {
+      checkTextSize(left.text().size() + right.text().size());
+      left = Value();
+      in.vars.appendText(slot, right.text());
+      return in.leaveBody;
+    }
+    value = applyOperator(in, join->op, left, right);
+  } else {
+    value = evaluate(in, s.value.get());
+  }
   // An error inside the expression has already stopped the body: the
   // statement still completes with the value it gave, but reports nothing more.
   bool stopped = in.leaveBody;
@@ -279,9 +312,9 @@ bool execMidAssign(Interpreter& in, const MidAssignStmt& s) {
   Value replacement = evaluate(in, s.value.get());
   std::string text = valueToText(in.vars.raw(slot));
   switch (s.which) {
-    case 1: replaceLeft(text, n, replacement.text); break;
-    case 3: replaceRight(text, n, replacement.text); break;
-    default: replaceMiddle(text, n, hasLength, length, replacement.text); break;
+    case 1: replaceLeft(text, n, replacement.text()); break;
+    case 3: replaceRight(text, n, replacement.text()); break;
+    default: replaceMiddle(text, n, hasLength, length, replacement.text()); break;
   }
   in.vars.storeText(slot, std::move(text));
   return false;
@@ -321,8 +354,8 @@ bool execSwap(Interpreter& in, const SwapStmt& s) {
     return fail(in, kindMismatch);
 
   if (a.isText) {
-    std::string textA = arrayA ? arrayA->texts[offsetA] : in.vars.read(a.ref.slot).text;
-    std::string textB = arrayB ? arrayB->texts[offsetB] : in.vars.read(b.ref.slot).text;
+    SharedText textA = arrayA ? arrayA->texts[offsetA] : in.vars.read(a.ref.slot).sharedText();
+    SharedText textB = arrayB ? arrayB->texts[offsetB] : in.vars.read(b.ref.slot).sharedText();
     if (arrayA) arrayA->texts[offsetA] = std::move(textB);
     else in.vars.storeText(a.ref.slot, std::move(textB));
     if (arrayB) arrayB->texts[offsetB] = std::move(textA);

@@ -26,7 +26,7 @@ int colourArgument(const Value& v) {
                                       "magenta", "brown",   "white",      "darkgray",  "lightblue",
                                       "lightgreen", "lightcyan", "lightred", "lightmagenta", "yellow",
                                       "brightwhite"};
-  std::string name = nameKey(v.text);
+  std::string name = nameKey(v.text());
   if (name == "gray") return 7;
   for (int i = 0; i < 16; ++i)
     if (name == names[i]) return i;
@@ -47,14 +47,14 @@ void restoreColours(Interpreter& in, const LineColours& c) { in.console.SetColor
 // A value as PRINT shows it, in the colour of its type; text in the line's
 // colours (a black COLOR statement foreground shows as white).
 void printValue(Interpreter& in, const Value& v, const LineColours& c) {
-  switch (v.kind) {
+  switch (v.kind()) {
     case ValueKind::Boolean: setForeground(in, v.number != 0 ? kLightGreen : kLightRed); break;
     case ValueKind::Rational: setForeground(in, kLightMagenta); break;
     case ValueKind::Complex: setForeground(in, kLightCyan); break;
     case ValueKind::Number: setForeground(in, kYellow); break;
     case ValueKind::Text: in.console.SetColors(c.fg == 0 && !c.fromItem ? kWhite : c.fg, c.bg, false, false); break;
   }
-  if (v.isText()) in.console.WriteText(v.text, false);
+  if (v.isText()) in.console.WriteText(v.text(), false);
   else in.console.WriteText(displayText(v), false);
 }
 
@@ -63,7 +63,7 @@ void printValue(Interpreter& in, const Value& v, const LineColours& c) {
 bool execPrint(Interpreter& in, const PrintStmt& s) {
   if (s.channel) return execPrintToChannel(in, s);
   std::string format;
-  if (s.usingFormat) format = evaluate(in, s.usingFormat.get()).text;
+  if (s.usingFormat) format = evaluate(in, s.usingFormat.get()).text();
   Console& console = in.console;
   LineColours colours{in.textFg, in.textBg};
   for (const PrintItem& item : s.items) {
@@ -204,7 +204,7 @@ bool execSleep(Interpreter& in, const ArgStmt& s) {
 
 bool execAlert(Interpreter& in, const ArgStmt& s) {
   Value v = evaluate(in, s.arg.get());
-  std::string text = v.isNumber() ? numberToText(v.number) : v.text;
+  std::string text = v.isNumber() ? numberToText(v.number) : std::string(v.text());
   if (in.batchMode) {
     in.message("[ALERTA] " + text);
     return false;
@@ -220,9 +220,9 @@ bool execAlert(Interpreter& in, const ArgStmt& s) {
 }
 
 bool execPlaySound(Interpreter& in, const TwoArgStmt& s) {
-  std::string path = evaluate(in, s.arg1.get()).text;
+  std::string path(evaluate(in, s.arg1.get()).text());
   path = trimSpaces(path);
-  std::string mode = s.arg2 ? nameKey(evaluate(in, s.arg2.get()).text) : "sync";
+  std::string mode = s.arg2 ? nameKey(evaluate(in, s.arg2.get()).text()) : "sync";
   if (path.empty()) {
     in.console.PlayWave(nullptr, WaveMode::Sync);
     in.console.MediaCommand("close t_snd");
@@ -248,14 +248,14 @@ bool execPlaySound(Interpreter& in, const TwoArgStmt& s) {
 }
 
 bool execMatPrint(Interpreter& in, const MatPrintStmt& s) {
-  std::string format = s.format ? evaluate(in, s.format.get()).text : "";
+  std::string format = s.format ? std::string(evaluate(in, s.format.get()).text()) : "";
   const ArrayEntry* array = in.arrays.find(s.array.arrayId);
   if (!array) {
     in.errorMessage("Array not dimensioned: " + s.array.name);
     return false;
   }
   auto element = [&](int64_t offset) {
-    if (array->isString) return array->texts[offset];
+    if (array->isString) return array->texts[offset].str();
     double x = array->numbers[offset];
     return format.empty() ? numberToText(x) : formatUsingNumber(format, x);
   };

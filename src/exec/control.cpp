@@ -286,12 +286,12 @@ bool caseItemMatches(Interpreter& in, const Value& sel, const CaseItem& item) {
     if (sel.isNumber() && low.isNumber() && high.isNumber())
       return low.number <= sel.number && sel.number <= high.number;
     if (!sel.isNumber() && !low.isNumber() && !high.isNumber())
-      return compareText(low.text, sel.text) <= 0 && compareText(sel.text, high.text) <= 0;
+      return compareText(low.text(), sel.text()) <= 0 && compareText(sel.text(), high.text()) <= 0;
     return false;
   }
   std::string op = item.form == 2 ? item.relOp : "=";
   if (sel.isNumber() && low.isNumber()) return compareNumbers(op, sel.number, low.number);
-  if (!sel.isNumber() && !low.isNumber()) return compareByOp(op, compareText(sel.text, low.text));
+  if (!sel.isNumber() && !low.isNumber()) return compareByOp(op, compareText(sel.text(), low.text()));
   return false;
 }
 

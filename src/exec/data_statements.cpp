@@ -35,7 +35,7 @@ bool readIntoElement(Interpreter& in, const ReadTarget& t, const Value& item) {
   if (!inside) return fail(in, "Runtime error: Subscript out of range in READ: " + name);
   int64_t offset = t.index2 ? array->offset(i, j) : array->offset(i);
   if (array->isString)
-    array->texts[offset] = valueToText(item);
+    array->texts[offset] = item.isText() ? item.sharedText() : SharedText(valueToText(item));
   else
     array->numbers[offset] = item.number;
   return false;
@@ -68,7 +68,7 @@ bool execRead(Interpreter& in, const ReadStmt& s) {
       if (readIntoElement(in, t, item)) return true;
     } else if (item.isText()) {
       // The variable's kind is not checked: a text read into a numeric variable stays text.
-      in.vars.storeText(t.name.slot, item.text);
+      in.vars.storeText(t.name.slot, item.sharedText());
     } else {
       in.vars.store(t.name.slot, item);
     }

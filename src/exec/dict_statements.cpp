@@ -21,12 +21,12 @@ bool execDictOp(Interpreter& in, const DictOpStmt& s) {
         in.runtimeError("Dictionary not defined in DSET: " + name);
         return true;
       }
-      dict->table.set(key.text, valueToText(value));
+      dict->table.set(key.text(), valueToText(value));
       return false;
     }
     case 2: {
       Value key = evaluate(in, s.key.get());
-      in.dicts.removeKey(name, key.text);
+      in.dicts.removeKey(name, key.text());
       return false;
     }
     case 3: in.dicts.clearDict(name); return false;

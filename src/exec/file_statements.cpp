@@ -91,7 +91,7 @@ void readItemInto(Interpreter& in, DataFile& file, const NameRef& name) {
   else in.vars.store(name.slot, Value::ofNumber(readNumberItem(file)));
 }
 
-std::string textOf(Interpreter& in, const ExprNode* node) { return evaluate(in, node).text; }
+std::string textOf(Interpreter& in, const ExprNode* node) { return std::string(evaluate(in, node).text()); }
 
 }  // namespace
 

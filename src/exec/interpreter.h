@@ -9,7 +9,7 @@
 #include "devices/diagnostics.h"
 #include "devices/file_channels.h"
 #include "eval/random.h"
-#include "eval/value.h"
+#include "runtime/value.h"
 #include "exec/variables.h"
 #include "parser/ast.h"
 #include "storage/array_store.h"

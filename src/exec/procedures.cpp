@@ -57,9 +57,9 @@ void bindRecordParameter(Interpreter& in, const ProcParam& param, const std::str
 // The FUNCTION result read from its result variable.
 Value functionResult(Interpreter& in, const ProcDef& proc) {
   int32_t slot = proc.resultSlot;
-  if (endsInDollar(proc.displayName)) return Value::ofText(in.vars.read(slot).text);
+  if (endsInDollar(proc.displayName)) return Value::ofText(in.vars.read(slot).sharedText());
   // A name declared AS STRING holds text; a result without "$" is read as a number.
-  if (in.vars.isString(slot)) return textToValue(in.vars.read(slot).text);
+  if (in.vars.isString(slot)) return textToValue(in.vars.read(slot).text());
   return in.vars.read(slot);
 }
 
@@ -118,8 +118,8 @@ Value callProcedure(Interpreter& in, int procIndex, std::span<Value> args) {
       continue;
     }
     // Arguments are passed by value, BYREF or not.
-    if (recordsExist && args[i].isText() && !args[i].text.empty())
-      bindRecordParameter(in, param, args[i].text);
+    if (recordsExist && args[i].isText() && !args[i].text().empty())
+      bindRecordParameter(in, param, std::string(args[i].text()));
     makeLocal(in, param.name.slot, args[i]);
   }
 

@@ -2,7 +2,7 @@
 // SUB and FUNCTION calls, LOCAL, RETURN/EXIT inside procedures, DIM AS.
 #include <span>
 
-#include "eval/value.h"
+#include "runtime/value.h"
 #include "parser/ast.h"
 
 namespace tarvik {

@@ -36,7 +36,7 @@ Value VariableTable::readSlow(int32_t slot) const {
     if (stored.isText()) return stored;
     return Value::ofText(valueToText(stored));
   }
-  if (stored.isText()) return textToValue(stored.text);
+  if (stored.isText()) return textToValue(stored.text());
   return stored;
 }
 
@@ -47,10 +47,6 @@ void VariableTable::storeSlow(int32_t slot, Value v) {
     return;
   }
   values_[slot] = normalizeStored(std::move(v));
-}
-
-void VariableTable::storeText(int32_t slot, std::string text) {
-  values_[slot] = Value::ofText(std::move(text));
 }
 
 const std::string& VariableTable::typeNameOf(std::string_view name) const {

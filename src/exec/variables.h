@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "eval/convert.h"
-#include "eval/value.h"
+#include "runtime/value.h"
 
 namespace tarvik {
 
@@ -36,14 +36,14 @@ class VariableTable {
   // the stored text read back as rational, complex, boolean or number.
   Value read(int32_t slot) const {
     const Value& stored = values_[slot];
-    if (stored.kind == ValueKind::Number && !isString(slot)) return Value::ofNumber(stored.number);
+    if (stored.isPlainNumber() && !isString(slot)) return Value::ofNumber(stored.number);
     return readSlow(slot);
   }
   // The value exactly as stored (what its text would be).
   const Value& raw(int32_t slot) const { return values_[slot]; }
   // Stores a value as its text would be stored (numbers rounded to 16 digits).
   void store(int32_t slot, Value v) {
-    if (v.kind == ValueKind::Number && !isString(slot)) {
+    if (v.isPlainNumber() && !isString(slot)) {
       storeNumber(slot, v.number);
       return;
     }
@@ -52,11 +52,22 @@ class VariableTable {
   // A plain number into a numeric variable (the hot path of loops and sums).
   void storeNumber(int32_t slot, double x) {
     Value& dst = values_[slot];
-    dst.kind = ValueKind::Number;
-    dst.number = roundTo16Digits(x);
-    if (!dst.text.empty()) dst.text.clear();
+    if (dst.isPlainNumber()) dst.number = roundTo16Digits(x);
+    else dst = Value::ofNumber(roundTo16Digits(x));
   }
-  void storeText(int32_t slot, std::string text);
+  void storeText(int32_t slot, SharedText text) { values_[slot] = Value::ofText(std::move(text)); }
+  void storeText(int32_t slot, std::string_view text) { values_[slot] = Value::ofText(text); }
+  // Appends to a text variable's own text: in place unless another variable
+  // or value shares it.
+  void appendText(int32_t slot, std::string_view more) {
+    SharedText text = values_[slot].takeText();
+    text.append(more);
+    values_[slot] = Value::ofText(std::move(text));
+  }
+  // True when the variable still holds the very text `v` was read from.
+  bool holdsText(int32_t slot, const Value& v) const {
+    return values_[slot].isText() && values_[slot].text().data() == v.text().data();
+  }
   // Puts back a value taken with raw() (no rounding needed).
   void restore(int32_t slot, Value v) { values_[slot] = std::move(v); }
 

@@ -316,21 +316,21 @@ std::string formatNumber(const Field& field, double x) {
   return field.carets > 0 ? formatExponential(field, x) : formatFixed(field, x);
 }
 
-std::string formatText(const Field& field, const std::string& text) {
+std::string formatText(const Field& field, std::string_view text) {
   switch (field.kind) {
-    case FieldKind::FirstChar: return text.empty() ? " " : text.substr(0, 1);
-    case FieldKind::WholeText: return text;
+    case FieldKind::FirstChar: return text.empty() ? " " : std::string(text.substr(0, 1));
+    case FieldKind::WholeText: return std::string(text);
     case FieldKind::FixedText: {
-      std::string out = text.substr(0, field.width);
+      std::string out(text.substr(0, field.width));
       out.resize(field.width, ' ');
       return out;
     }
     case FieldKind::Numeric: break;
   }
-  return text;
+  return std::string(text);
 }
 
-std::string plainText(const Value& v) { return v.isNumber() ? numberToText(v.number) : v.text; }
+std::string plainText(const Value& v) { return v.isNumber() ? numberToText(v.number) : std::string(v.text()); }
 
 }  // namespace
 
@@ -360,7 +360,7 @@ std::string formatUsing(std::string_view format, const Value& v) {
   } else if (v.isNumber()) {
     out += formatNumber(target.field, v.number);
   } else {
-    out += formatText(target.field, v.text);
+    out += formatText(target.field, v.text());
   }
   for (size_t k = chosen + 1; k < pieces.size() && !pieces[k].isField; ++k) {
     out += pieces[k].literal;

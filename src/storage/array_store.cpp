@@ -36,10 +36,10 @@ void reportOutOfMemory(std::string_view name) {
 
 // Fresh element storage of one kind; the other vector is left empty.
 bool allocate(bool isString, int64_t count, std::vector<double>& numbers,
-              std::vector<std::string>& texts) {
+              std::vector<SharedText>& texts) {
   try {
     if (isString)
-      texts.assign(static_cast<size_t>(count), std::string());
+      texts.assign(static_cast<size_t>(count), SharedText());
     else
       numbers.assign(static_cast<size_t>(count), 0.0);
   } catch (const std::bad_alloc&) {
@@ -50,7 +50,7 @@ bool allocate(bool isString, int64_t count, std::vector<double>& numbers,
 
 void releaseStorage(ArrayEntry& a) {
   std::vector<double>().swap(a.numbers);
-  std::vector<std::string>().swap(a.texts);
+  std::vector<SharedText>().swap(a.texts);
 }
 
 }  // namespace
@@ -92,7 +92,7 @@ bool ArrayStore::dimArray(int id, std::string_view name, int64_t dims, int64_t l
 
   int64_t count = checkedCount(dims, lower1, upper1, lower2, upper2);
   std::vector<double> numbers;
-  std::vector<std::string> texts;
+  std::vector<SharedText> texts;
   if (count < 0 || !allocate(isString, count, numbers, texts)) {
     reportOutOfMemory(trimmed);
     return false;
@@ -138,7 +138,7 @@ bool ArrayStore::redimArray(int id, std::string_view name, bool preserve, int64_
 
   int64_t newCount = checkedCount(dims, a->lower1, upper1, a->lower2, upper2);
   std::vector<double> numbers;
-  std::vector<std::string> texts;
+  std::vector<SharedText> texts;
   if (newCount < 0 || !allocate(a->isString, newCount, numbers, texts)) {
     reportOutOfMemory(name);
     return false;
@@ -182,15 +182,14 @@ void ArrayStore::eraseArray(int id, std::string_view name) {
   a->exists = false;
 }
 
-void ArrayStore::insertElement(ArrayEntry& a, int64_t index, double number,
-                               const std::string& text) {
+void ArrayStore::insertElement(ArrayEntry& a, int64_t index, double number, SharedText text) {
   if (a.dims != 1) return;
   int64_t n = a.count();
   // An index before the first element inserts first, one past the end appends.
   __int128 wanted = static_cast<__int128>(index) - a.lower1;
   int64_t p = wanted < 0 ? 0 : wanted > n ? n : static_cast<int64_t>(wanted);
   if (a.isString)
-    a.texts.insert(a.texts.begin() + p, text);
+    a.texts.insert(a.texts.begin() + p, std::move(text));
   else
     a.numbers.insert(a.numbers.begin() + p, number);
   ++a.upper1;

@@ -10,6 +10,8 @@
 #include <deque>
 #include <vector>
 
+#include "runtime/shared_text.h"
+
 namespace tarvik {
 
 struct ArrayEntry {
@@ -20,7 +22,7 @@ struct ArrayEntry {
   int64_t lower1 = 0, upper1 = -1;
   int64_t lower2 = 0, upper2 = 0;
   std::vector<double> numbers;
-  std::vector<std::string> texts;
+  std::vector<SharedText> texts;
 
   int64_t count() const {
     int64_t rows = upper1 - lower1 + 1;
@@ -46,7 +48,7 @@ class ArrayStore {
   bool redimArray(int id, std::string_view name, bool preserve, int64_t dims, int64_t upper1,
                   int64_t upper2);
   void eraseArray(int id, std::string_view name);  // message when missing, never stops
-  static void insertElement(ArrayEntry& a, int64_t index, double number, const std::string& text);
+  static void insertElement(ArrayEntry& a, int64_t index, double number, SharedText text);
   static void deleteElement(ArrayEntry& a, int64_t index);  // messages, never stops
   void clear();  // CLEAR: every array is gone
 

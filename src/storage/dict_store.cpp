@@ -91,7 +91,7 @@ bool DictStore::listKeys(std::string_view name, std::string_view arrayName, Arra
   ArrayEntry* keys = arrays.find(id);
   size_t next = 0;
   // Slot order, which follows the keys' hash positions, not the order they were set in.
-  d->table.forEachSlot([&](const StringMap::Slot& slot) { keys->texts[next++] = slot.key; });
+  d->table.forEachSlot([&](const StringMap::Slot& slot) { keys->texts[next++] = SharedText(slot.key); });
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "devices/messages.h"
+#include "text_vectors.h"
 
 namespace tarvik {
 namespace {
@@ -83,16 +84,16 @@ TEST_F(ArrayStoreTest, NameFixesKindAndLookupIgnoresCaseAndSpaces) {
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(a->name, "Names$");
   EXPECT_TRUE(a->isString);
-  EXPECT_EQ(a->texts, std::vector<std::string>(3));
+  EXPECT_EQ(strings(a->texts), std::vector<std::string>(3));
   EXPECT_EQ(store.find(" NAMES$"), a);
   EXPECT_EQ(store.find("names"), nullptr);
   EXPECT_EQ(store.find("never"), nullptr);
 
   // Re-creating discards the contents silently and keeps the first spelling.
-  a->texts[1] = "x";
+  a->texts[1] = SharedText("x");
   ASSERT_TRUE(dim("NAMES$", 1, 4));
   EXPECT_EQ(a->name, "Names$");
-  EXPECT_EQ(a->texts, std::vector<std::string>(4));
+  EXPECT_EQ(strings(a->texts), std::vector<std::string>(4));
   EXPECT_TRUE(messages.empty());
 }
 
@@ -158,9 +159,9 @@ TEST_F(ArrayStoreTest, PreserveShrinksAndGrowsOneDimension) {
 
   ASSERT_TRUE(dim("t$", 0, 2));
   ArrayEntry* t = store.find("t$");
-  t->texts = {"a", "b", "c"};
+  t->texts = {SharedText("a"), SharedText("b"), SharedText("c")};
   ASSERT_TRUE(redim("t$", true, 1, 4));
-  EXPECT_EQ(t->texts, (std::vector<std::string>{"a", "b", "c", "", ""}));
+  EXPECT_EQ(strings(t->texts), (std::vector<std::string>{"a", "b", "c", "", ""}));
 }
 
 TEST_F(ArrayStoreTest, PreserveKeepsRowsAndColumnsInTwoDimensions) {
@@ -184,15 +185,15 @@ TEST_F(ArrayStoreTest, InsertClampsToTheEnds) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.index);
     ArrayEntry& a = filled("a", 1, {10, 20, 30});
-    ArrayStore::insertElement(a, c.index, 9, "ignored");
+    ArrayStore::insertElement(a, c.index, 9, SharedText("ignored"));
     EXPECT_EQ(a.upper1, 4);
     EXPECT_EQ(a.numbers, c.expected);
     EXPECT_TRUE(a.texts.empty());
   }
   ASSERT_TRUE(dim("e$", 1, 0));
   ArrayEntry* e = store.find("e$");
-  ArrayStore::insertElement(*e, 7, 0, "only");
-  EXPECT_EQ(e->texts, std::vector<std::string>{"only"});
+  ArrayStore::insertElement(*e, 7, 0, SharedText("only"));
+  EXPECT_EQ(strings(e->texts), std::vector<std::string>{"only"});
   EXPECT_EQ(e->upper1, 1);
 }
 

@@ -80,7 +80,7 @@ inline std::string describe(const BuiltinCase& c) {
   for (size_t i = 0; i < c.args.size(); ++i) {
     if (i) out += ", ";
     const Value& v = c.args[i].value;
-    out += c.args[i].variable.empty() ? (v.isText() ? "\"" + v.text + "\"" : numberToText(v.number))
+    out += c.args[i].variable.empty() ? (v.isText() ? "\"" + std::string(v.text()) + "\"" : numberToText(v.number))
                                       : c.args[i].variable;
   }
   return out + ")";
@@ -88,12 +88,12 @@ inline std::string describe(const BuiltinCase& c) {
 
 // Texts compare byte for byte, numbers exactly (a NaN must be the negative quiet NaN).
 inline void expectSameValue(const Value& got, const Value& want) {
-  ASSERT_EQ(got.isText(), want.isText()) << "got " << (got.isText() ? got.text : numberToText(got.number));
+  ASSERT_EQ(got.isText(), want.isText()) << "got " << (got.isText() ? std::string(got.text()) : numberToText(got.number));
   if (want.isText()) {
-    EXPECT_EQ(got.text, want.text);
+    EXPECT_EQ(got.text(), want.text());
     return;
   }
-  EXPECT_EQ(got.kind, ValueKind::Number);
+  EXPECT_EQ(got.kind(), ValueKind::Number);
   if (std::isnan(want.number)) {
     EXPECT_TRUE(std::isnan(got.number) && std::signbit(got.number)) << "got " << got.number;
   } else {

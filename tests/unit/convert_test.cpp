@@ -51,14 +51,14 @@ TEST(TextToNumber, FollowsTheValRule) {
 TEST(TextToValue, RecognisesStoredForms) {
   Value r = textToValue("RAT:4/-6");
   ASSERT_TRUE(r.isRational());
-  EXPECT_EQ(r.ratNum, -2);
-  EXPECT_EQ(r.ratDen, 3);
+  EXPECT_EQ(r.ratNum(), -2);
+  EXPECT_EQ(r.ratDen(), 3);
   EXPECT_DOUBLE_EQ(r.number, -2.0 / 3);
 
   Value z = textToValue("CPLX:0.5,4");
   ASSERT_TRUE(z.isComplex());
   EXPECT_EQ(z.number, 0.5);
-  EXPECT_EQ(z.imag, 4);
+  EXPECT_EQ(z.imag(), 4);
 
   EXPECT_TRUE(textToValue("TRUE").isBoolean());
   EXPECT_EQ(textToValue("TRUE").number, 1);
@@ -72,7 +72,7 @@ TEST(TextToValue, RecognisesStoredForms) {
                {"cplx:1,2", 0}, {"CPLX:3", 0}, {"", 0}, {"42.5", 42.5}};
   for (const PlainCase& c : plain) {
     Value v = textToValue(c.text);
-    EXPECT_EQ(v.kind, ValueKind::Number) << c.text;
+    EXPECT_EQ(v.kind(), ValueKind::Number) << c.text;
     EXPECT_EQ(v.number, c.x) << c.text;
   }
 }
@@ -92,11 +92,11 @@ TEST(StoredText, RoundTripsEveryKind) {
                     Value::ofNumber(-7.5)};
   for (const Value& v : values) {
     Value back = textToValue(valueToText(v));
-    EXPECT_EQ(back.kind, v.kind);
+    EXPECT_EQ(back.kind(), v.kind());
     EXPECT_EQ(back.number, v.number);
-    EXPECT_EQ(back.imag, v.imag);
-    EXPECT_EQ(back.ratNum, v.ratNum);
-    EXPECT_EQ(back.ratDen, v.ratDen);
+    EXPECT_EQ(back.imag(), v.imag());
+    EXPECT_EQ(back.ratNum(), v.ratNum());
+    EXPECT_EQ(back.ratDen(), v.ratDen());
   }
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "devices/messages.h"
+#include "text_vectors.h"
 
 namespace tarvik {
 namespace {
@@ -25,7 +26,7 @@ class DictStoreTest : public ::testing::Test {
     ArrayEntry* a = arrays.find("k$");
     EXPECT_NE(a, nullptr);
     EXPECT_EQ(a->lower1, 0);
-    return a ? a->texts : std::vector<std::string>{};
+    return a ? strings(a->texts) : std::vector<std::string>{};
   }
 
   DictStore dicts;

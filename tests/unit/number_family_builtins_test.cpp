@@ -44,13 +44,13 @@ void runCases(BuiltinHarness& h, const std::vector<Case>& cases) {
     SCOPED_TRACE(describe({c.name, c.args, c.want, ""}));
     h.messages.clear();
     Value got = h.call(c.name, c.args);
-    EXPECT_EQ(got.kind, c.want.kind);
+    EXPECT_EQ(got.kind(), c.want.kind());
     if (c.want.isRational()) {
-      EXPECT_EQ(got.ratNum, c.want.ratNum);
-      EXPECT_EQ(got.ratDen, c.want.ratDen);
+      EXPECT_EQ(got.ratNum(), c.want.ratNum());
+      EXPECT_EQ(got.ratDen(), c.want.ratDen());
     }
     expectClose(got.number, c.want.number);
-    expectClose(got.imag, c.want.imag);
+    expectClose(got.imag(), c.want.imag());
     EXPECT_EQ(h.messages, c.messages);
   }
 }

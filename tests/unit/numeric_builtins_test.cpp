@@ -177,8 +177,8 @@ TEST(NumericBuiltins, ClockFunctions) {
   BuiltinHarness h;
   h.console.clock = 12.25;
   EXPECT_EQ(h.call("timer").number, 12.25);
-  EXPECT_TRUE(std::regex_match(h.call("date$").text, std::regex(R"(\d\d-\d\d-\d{4})")));
-  EXPECT_TRUE(std::regex_match(h.call("time$").text, std::regex(R"(\d\d:\d\d:\d\d)")));
+  EXPECT_TRUE(std::regex_match(std::string(h.call("date$").text()), std::regex(R"(\d\d-\d\d-\d{4})")));
+  EXPECT_TRUE(std::regex_match(std::string(h.call("time$").text()), std::regex(R"(\d\d:\d\d:\d\d)")));
 }
 
 }  // namespace

@@ -37,13 +37,13 @@ void runCases(BuiltinHarness& h, const std::vector<Case>& cases) {
     SCOPED_TRACE(describe({c.name, c.args, c.want, c.message}));
     h.messages.clear();
     Value got = h.call(c.name, c.args);
-    EXPECT_EQ(got.kind, c.want.kind);
-    EXPECT_EQ(got.text, c.want.text);
+    EXPECT_EQ(got.kind(), c.want.kind());
+    EXPECT_EQ(got.text(), c.want.text());
     EXPECT_EQ(got.number, c.want.number);
-    EXPECT_EQ(got.imag, c.want.imag);
+    EXPECT_EQ(got.imag(), c.want.imag());
     if (c.want.isRational()) {
-      EXPECT_EQ(got.ratNum, c.want.ratNum);
-      EXPECT_EQ(got.ratDen, c.want.ratDen);
+      EXPECT_EQ(got.ratNum(), c.want.ratNum());
+      EXPECT_EQ(got.ratDen(), c.want.ratDen());
     }
     std::vector<std::string> expected;
     if (*c.message) expected.emplace_back(c.message);
@@ -60,7 +60,7 @@ void makeArrays(BuiltinHarness& h) {
   ASSERT_TRUE(s.dimArray(-1, "m", 2, 0, 1, 1, 3));
   s.find("m")->numbers = {1, 2, 3, 4, 5, 6};
   ASSERT_TRUE(s.dimArray(-1, "names$", 1, 0, 1, 0, 0));
-  s.find("names$")->texts = {"x", "y"};
+  s.find("names$")->texts = {SharedText("x"), SharedText("y")};
 }
 
 TEST(QueryBuiltins, Bounds) {
@@ -147,8 +147,8 @@ TEST(QueryBuiltins, FileQueries) {
 TEST(QueryBuiltins, InkeyInBatchModeIsEnterAndLeavesKeys) {
   BuiltinHarness h;
   h.console.keys = {"a"};
-  EXPECT_EQ(h.call("inkey$").text, "enter");
-  EXPECT_EQ(h.call("inkey", {5}).text, "enter");
+  EXPECT_EQ(h.call("inkey$").text(), "enter");
+  EXPECT_EQ(h.call("inkey", {5}).text(), "enter");
   EXPECT_EQ(h.console.keys.size(), 1u);
 }
 
@@ -169,10 +169,10 @@ TEST(QueryBuiltins, InkeyNamesKeys) {
     h.console.keys = {k.key};
     Value got = h.call("inkey$");
     EXPECT_TRUE(got.isText());
-    EXPECT_EQ(got.text, k.want) << "key " << k.want;
+    EXPECT_EQ(got.text(), k.want) << "key " << k.want;
   }
   h.console.events.clear();
-  EXPECT_EQ(h.call("inkey$").text, "");
+  EXPECT_EQ(h.call("inkey$").text(), "");
   EXPECT_TRUE(h.console.events.empty()) << "no key and no wait: no sleeping";
 }
 
@@ -181,12 +181,12 @@ TEST(QueryBuiltins, InkeyWaitsForAKeyUntilTheDeadline) {
   h.in.batchMode = false;
   h.console.keys = {"", "", "x"};  // the key arrives on the third poll
   h.console.events.clear();
-  EXPECT_EQ(h.call("inkey$", {1}).text, "x");
+  EXPECT_EQ(h.call("inkey$", {1}).text(), "x");
   EXPECT_EQ(h.console.events, std::vector<std::string>{"sleep 1"});
 
   h.console.clock = 0;
   h.console.events.clear();
-  EXPECT_EQ(h.call("inkey", {0.0045}).text, "");
+  EXPECT_EQ(h.call("inkey", {0.0045}).text(), "");
   EXPECT_EQ(h.console.events.size(), 5u);  // 1 ms sleeps until the deadline has passed
 }
 
