@@ -25,14 +25,14 @@ constexpr FamilyList kFamilies[] = {
 };
 
 struct BuiltinTable {
-  std::vector<BuiltinFn> functions;
+  std::vector<BuiltinEntry> entries;
   std::unordered_map<std::string_view, int> idByName;  // names are string literals
 
   BuiltinTable() {
     for (FamilyList family : kFamilies) {
       for (const BuiltinEntry& entry : family()) {
-        int id = static_cast<int>(functions.size());
-        if (idByName.emplace(entry.name, id).second) functions.push_back(entry.fn);
+        int id = static_cast<int>(entries.size());
+        if (idByName.emplace(entry.name, id).second) entries.push_back(entry);
       }
     }
   }
@@ -59,9 +59,11 @@ std::vector<std::string_view> builtinNames() {
 }
 
 BuiltinFn builtinFunction(int id) {
-  const auto& functions = table().functions;
-  return id >= 0 && static_cast<size_t>(id) < functions.size() ? functions[id] : nullptr;
+  const auto& entries = table().entries;
+  return id >= 0 && static_cast<size_t>(id) < entries.size() ? entries[id].fn : nullptr;
 }
+
+const BuiltinEntry& builtinEntry(int id) { return table().entries[static_cast<size_t>(id)]; }
 
 std::string BuiltinArgs::collectionName(size_t i) const {
   if (i < node.args.size() && node.args[i] && node.args[i]->kind == ExprKind::Variable) {

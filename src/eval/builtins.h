@@ -31,11 +31,17 @@ BuiltinFn builtinFunction(int id);
 // editor grammars' test).
 std::vector<std::string_view> builtinNames();
 
-// Each family registers its functions in the one table.
+// Each family registers its functions in the one table, saying what every
+// call gives (a number, a truth value, a text; Any when it depends) and, for
+// a function that is a plain function of one number, that function: a call
+// with one argument then computes it without building values.
 struct BuiltinEntry {
   const char* name;
   BuiltinFn fn;
+  ExprType result = ExprType::Any;
+  double (*number)(double) = nullptr;
 };
+const BuiltinEntry& builtinEntry(int id);
 const std::vector<BuiltinEntry>& stringBuiltins();
 const std::vector<BuiltinEntry>& numericBuiltins();
 const std::vector<BuiltinEntry>& queryBuiltins();

@@ -58,15 +58,15 @@ double isnanValue(double x) { return std::isnan(x) ? 1 : 0; }
 // Anything beyond the largest finite double, NaN included.
 double isinfValue(double x) { return std::fabs(x) <= std::numeric_limits<double>::max() ? 0 : 1; }
 
-Value fnSqr(Interpreter&, BuiltinArgs& args) {
-  if (args.count() < 1) return num(0);
-  double x = numberArg(args, 0);
+double sqrValue(double x) {
   if (!(x >= 0)) {
     emitMessageLine("Domain error in SQR/SQRT (negative argument)");
-    return num(0);
+    return 0;
   }
-  return num(std::sqrt(x));
+  return std::sqrt(x);
 }
+
+Value fnSqr(Interpreter&, BuiltinArgs& args) { return args.count() < 1 ? num(0) : num(sqrValue(numberArg(args, 0))); }
 
 // The sign follows the dividend: REMAINDER(-7, 2) is -1.
 Value fnRemainder(Interpreter&, BuiltinArgs& args) {
@@ -194,41 +194,42 @@ Value fnTimer(Interpreter& in, BuiltinArgs&) { return num(in.console.TimerSecond
 }  // namespace
 
 const std::vector<BuiltinEntry>& numericBuiltins() {
+  constexpr ExprType N = ExprType::Number, T = ExprType::Text;
   static const std::vector<BuiltinEntry> list = {
-      {"rnd", fnRnd},
-      {"abs", unary<absValue>},
-      {"sgn", unary<sgn>},
-      {"sqr", fnSqr},
-      {"sqrt", fnSqr},
-      {"int", unary<floorValue>},
-      {"floor", unary<floorValue>},
-      {"ceil", unary<ceilValue>},
-      {"fix", unary<fix>},
-      {"frac", unary<fracValue>},
-      {"remainder", fnRemainder},
-      {"round", fnRound},
-      {"min", extreme<keepsForMin>},
-      {"max", extreme<keepsForMax>},
-      {"sin", unary<sinValue>},
-      {"cos", unary<cosValue>},
-      {"tan", unary<tanValue>},
-      {"asin", fnAsin},
-      {"acos", fnAcos},
-      {"atn", unary<atanValue>},
-      {"atan", unary<atanValue>},
-      {"atan2", fnAtan2},
-      {"exp", unary<expValue>},
-      {"log10", fnLog10},
-      {"log", fnLog},
-      {"ln", fnLog},
-      {"sinh", unary<sinhValue>},
-      {"cosh", unary<coshValue>},
-      {"tanh", unary<tanhValue>},
-      {"isnan", unary<isnanValue>},
-      {"isinf", unary<isinfValue>},
-      {"date$", fnDate},
-      {"time$", fnTime},
-      {"timer", fnTimer},
+      {"rnd", fnRnd, N},
+      {"abs", unary<absValue>, N, absValue},
+      {"sgn", unary<sgn>, N, sgn},
+      {"sqr", fnSqr, N, sqrValue},
+      {"sqrt", fnSqr, N, sqrValue},
+      {"int", unary<floorValue>, N, floorValue},
+      {"floor", unary<floorValue>, N, floorValue},
+      {"ceil", unary<ceilValue>, N, ceilValue},
+      {"fix", unary<fix>, N, fix},
+      {"frac", unary<fracValue>, N, fracValue},
+      {"remainder", fnRemainder, N},
+      {"round", fnRound, N},
+      {"min", extreme<keepsForMin>, N},
+      {"max", extreme<keepsForMax>, N},
+      {"sin", unary<sinValue>, N, sinValue},
+      {"cos", unary<cosValue>, N, cosValue},
+      {"tan", unary<tanValue>, N, tanValue},
+      {"asin", fnAsin, N},
+      {"acos", fnAcos, N},
+      {"atn", unary<atanValue>, N, atanValue},
+      {"atan", unary<atanValue>, N, atanValue},
+      {"atan2", fnAtan2, N},
+      {"exp", unary<expValue>, N, expValue},
+      {"log10", fnLog10, N},
+      {"log", fnLog, N},
+      {"ln", fnLog, N},
+      {"sinh", unary<sinhValue>, N, sinhValue},
+      {"cosh", unary<coshValue>, N, coshValue},
+      {"tanh", unary<tanhValue>, N, tanhValue},
+      {"isnan", unary<isnanValue>, N, isnanValue},
+      {"isinf", unary<isinfValue>, N, isinfValue},
+      {"date$", fnDate, T},
+      {"time$", fnTime, T},
+      {"timer", fnTimer, N},
   };
   return list;
 }

@@ -333,16 +333,17 @@ Value fnBase(Interpreter&, BuiltinArgs& args) {
 }  // namespace
 
 const std::vector<BuiltinEntry>& stringBuiltins() {
+  constexpr ExprType N = ExprType::Number, T = ExprType::Text;
   static const std::vector<BuiltinEntry> list = {
-      {"len", fnLen},       {"left$", fnLeft},     {"right$", fnRight},     {"mid$", fnMid},
-      {"slice$", fnSlice},  {"replace$", fnReplace}, {"word$", fnWord},     {"token$", fnWord},
-      {"join$", fnJoin},    {"format$", fnFormat}, {"instr", fnInstr},      {"rinstr", fnRinstr},
-      {"instrrev", fnRinstr}, {"ucase$", fnUcase}, {"lcase$", fnLcase},     {"trim$", fnTrim},
-      {"ltrim$", fnLtrim},  {"rtrim$", fnRtrim},   {"chr$", fnChr},         {"asc", fnAsc},
-      {"val", fnVal},       {"cnum", fnVal},       {"str$", fnStr},         {"string$", fnString},
-      {"space$", fnSpace},  {"spc$", fnSpace},     {"bin$", fnBin},         {"bin", fnBin},
-      {"hex$", fnHex},      {"hex", fnHex},        {"oct$", fnOct},         {"oct", fnOct},
-      {"base$", fnBase},
+      {"len", fnLen, N},       {"left$", fnLeft, T},     {"right$", fnRight, T},     {"mid$", fnMid, T},
+      {"slice$", fnSlice, T},  {"replace$", fnReplace, T}, {"word$", fnWord, T},     {"token$", fnWord, T},
+      {"join$", fnJoin, T},    {"format$", fnFormat, T}, {"instr", fnInstr, N},      {"rinstr", fnRinstr, N},
+      {"instrrev", fnRinstr, N}, {"ucase$", fnUcase, T}, {"lcase$", fnLcase, T},     {"trim$", fnTrim, T},
+      {"ltrim$", fnLtrim, T},  {"rtrim$", fnRtrim, T},   {"chr$", fnChr, T},         {"asc", fnAsc, N},
+      {"val", fnVal, N},       {"cnum", fnVal, N},       {"str$", fnStr, T},         {"string$", fnString, T},
+      {"space$", fnSpace, T},  {"spc$", fnSpace, T},     {"bin$", fnBin, T},         {"bin", fnBin, T},
+      {"hex$", fnHex, T},      {"hex", fnHex, T},        {"oct$", fnOct, T},         {"oct", fnOct, T},
+      {"base$", fnBase, T},
   };
   return list;
 }

@@ -5,6 +5,7 @@
 #include <limits>
 #include <span>
 
+#include "eval/arithmetic.h"
 #include "eval/builtins.h"
 #include "eval/constants.h"
 #include "eval/convert.h"
@@ -25,16 +26,33 @@ int64_t floorToInt64(double x) {
   return static_cast<int64_t>(f);
 }
 
-namespace {
-
-// Integer division and MOD work on 32-bit integers rounded half to even;
-// a value outside that range becomes the "integer indefinite" INT32_MIN, as
-// the processor's conversion gives.
-int64_t roundToInt32(double x) {
-  double r = std::nearbyint(x);
-  if (!(r >= -2147483648.0 && r <= 2147483647.0)) return std::numeric_limits<int32_t>::min();
-  return static_cast<int64_t>(r);
+double integerDivisionByZero(Interpreter& in, OpCode op) {
+  in.errorMessage(op == OpCode::IntDiv ? "Division by zero in \\" : "Division by zero in MOD");
+  return 0;
 }
+
+int64_t elementOffset(Interpreter& in, const ExprNode& node, const ArrayEntry* array, size_t count, double i,
+                      double j) {
+  if (!array || !array->exists) {
+    in.errorMessage("Unknown function or array: " + node.text);
+    return -1;
+  }
+  if (count == 0 || static_cast<int64_t>(count) != array->dims) {
+    in.errorMessage("Wrong number of dimensions for array: " + node.text);
+    return -1;
+  }
+  int64_t first = floorToInt64(i);
+  if (array->dims == 2) {
+    int64_t second = floorToInt64(j);
+    if (array->inBounds1(first) && array->inBounds2(second)) return array->offset(first, second);
+  } else if (array->inBounds1(first)) {
+    return array->offset(first);
+  }
+  in.errorMessage("Subscript out of range: " + node.text);
+  return -1;
+}
+
+namespace {
 
 Value typeMismatch(Interpreter& in, const char* message) {
   in.runtimeError(message);
@@ -76,18 +94,10 @@ Value plainOperator(Interpreter& in, OpCode op, const Value& a, const Value& b) 
       return joined(a, b);
     case OpCode::Sub: return Value::ofNumber(x - y);
     case OpCode::Mul: return Value::ofNumber(x * y);
-    case OpCode::Div: return Value::ofNumber(y == 0 ? 0 : x / y);
+    case OpCode::Div: return Value::ofNumber(divide(x, y));
     case OpCode::Pow: return Value::ofNumber(std::pow(x, y));
     case OpCode::IntDiv:
-    case OpCode::Mod: {
-      int64_t q = roundToInt32(y);
-      if (q == 0) {
-        in.errorMessage(op == OpCode::IntDiv ? "Division by zero in \\" : "Division by zero in MOD");
-        return Value::ofNumber(0);
-      }
-      int64_t p = roundToInt32(x);
-      return Value::ofNumber(static_cast<double>(op == OpCode::IntDiv ? p / q : p % q));
-    }
+    case OpCode::Mod: return Value::ofNumber(integerDivide(in, op, x, y));
     case OpCode::Lt:
     case OpCode::Gt:
     case OpCode::Le:
@@ -186,7 +196,7 @@ Value evaluateOperator(Interpreter& in, const ExprNode& node) {
       case OpCode::Add: return Value::ofNumber(x + y);
       case OpCode::Sub: return Value::ofNumber(x - y);
       case OpCode::Mul: return Value::ofNumber(x * y);
-      case OpCode::Div: return Value::ofNumber(y == 0 ? 0 : x / y);
+      case OpCode::Div: return Value::ofNumber(divide(x, y));
       case OpCode::Lt: return Value::ofBool(x < y);
       case OpCode::Gt: return Value::ofBool(x > y);
       case OpCode::Le: return Value::ofBool(x <= y);
@@ -207,31 +217,10 @@ Value evaluateOperator(Interpreter& in, const ExprNode& node) {
 }
 
 Value arrayElement(Interpreter& in, const ExprNode& node, std::span<const Value> args) {
-  ArrayEntry* array = in.arrays.find(node.slot);
-  if (!array) {
-    in.errorMessage("Unknown function or array: " + node.text);
-    return Value::ofNumber(0);
-  }
-  if (args.empty() || static_cast<int64_t>(args.size()) != array->dims) {
-    in.errorMessage("Wrong number of dimensions for array: " + node.text);
-    return Value::ofNumber(0);
-  }
-  int64_t i = floorToInt64(args[0].number);
-  int64_t offset;
-  if (array->dims == 2) {
-    int64_t j = floorToInt64(args[1].number);
-    if (!array->inBounds1(i) || !array->inBounds2(j)) {
-      in.errorMessage("Subscript out of range: " + node.text);
-      return Value::ofNumber(0);
-    }
-    offset = array->offset(i, j);
-  } else {
-    if (!array->inBounds1(i)) {
-      in.errorMessage("Subscript out of range: " + node.text);
-      return Value::ofNumber(0);
-    }
-    offset = array->offset(i);
-  }
+  const ArrayEntry* array = in.arrays.find(node.slot);
+  double i = args.size() > 0 ? args[0].number : 0, j = args.size() > 1 ? args[1].number : 0;
+  int64_t offset = elementOffset(in, node, array, args.size(), i, j);
+  if (offset < 0) return Value::ofNumber(0);
   if (array->isString) return Value::ofText(array->texts[offset]);
   return Value::ofNumber(array->numbers[offset]);
 }
@@ -294,25 +283,18 @@ Value applyOperator(Interpreter& in, OpCode op, const Value& a, const Value& b) 
   return plainOperator(in, op, a, b);
 }
 
-Value evaluate(Interpreter& in, const ExprNode* node) {
-  if (!node) return Value::ofNumber(0);
-  switch (node->kind) {
-    case ExprKind::Number: return Value::ofNumber(node->number);
-    case ExprKind::String: return Value::ofText(node->text);
-    case ExprKind::Variable: return evaluateVariable(in, *node);
-    case ExprKind::Operator: return evaluateOperator(in, *node);
-    case ExprKind::Call: return evaluateCall(in, *node);
-    case ExprKind::Boolean: return Value::ofBool(node->boolean);
-    case ExprKind::Imaginary: return Value::ofComplex(0, node->number);
-    case ExprKind::Rational: return Value::ofRational(node->ratNum, node->ratDen);
+Value evaluateNode(Interpreter& in, const ExprNode& node) {
+  switch (node.kind) {
+    case ExprKind::Number: return Value::ofNumber(node.number);
+    case ExprKind::String: return Value::ofText(node.text);
+    case ExprKind::Variable: return evaluateVariable(in, node);
+    case ExprKind::Operator: return evaluateOperator(in, node);
+    case ExprKind::Call: return evaluateCall(in, node);
+    case ExprKind::Boolean: return Value::ofBool(node.boolean);
+    case ExprKind::Imaginary: return Value::ofComplex(0, node.number);
+    case ExprKind::Rational: return Value::ofRational(node.ratNum, node.ratDen);
   }
   return Value::ofNumber(0);
 }
-
-bool evaluateCondition(Interpreter& in, const ExprNode* node) { return conditionTruth(evaluate(in, node)); }
-
-double evaluateNumber(Interpreter& in, const ExprNode* node) { return evaluate(in, node).number; }
-
-int64_t evaluateWhole(Interpreter& in, const ExprNode* node) { return floorToInt64(evaluateNumber(in, node)); }
 
 }  // namespace tarvik

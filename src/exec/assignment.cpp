@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "eval/arithmetic.h"
 #include "eval/convert.h"
 #include "eval/evaluator.h"
 #include "exec/handlers.h"
@@ -22,13 +23,13 @@ bool fail(Interpreter& in, const std::string& line) {
 
 // ---------------------------------------------------------------- plain store
 
-// Stores into an array element; the indices are evaluated here, after the
-// value. The store helpers answer the runtime error's line ("" when stored),
-// so a statement whose expression has already stopped the body can complete
-// its store without reporting a second error.
-std::string storeElement(Interpreter& in, const AssignStmt& s, const Value& value) {
+// The element an indexed target names; the indices are evaluated here, after
+// the value. The store helpers answer the runtime error's line ("" when
+// stored), so a statement whose expression has already stopped the body can
+// complete its store without reporting a second error.
+std::string locateElement(Interpreter& in, const AssignStmt& s, ArrayEntry*& array, int64_t& offset) {
   const std::string& name = s.target.name;
-  ArrayEntry* array = in.arrays.find(s.target.arrayId);
+  array = in.arrays.find(s.target.arrayId);
   if (!array) return "Subscripted variable not dimensioned: " + name;
   int64_t written = s.index2 ? 2 : 1;
   if (written != array->dims) return "Wrong number of dimensions for array: " + name;
@@ -40,8 +41,16 @@ std::string storeElement(Interpreter& in, const AssignStmt& s, const Value& valu
   if (array->dims != written) return "Wrong number of dimensions for array: " + name;
   bool inside = array->inBounds1(i) && (written == 1 || array->inBounds2(j));
   if (!inside) return "Subscript out of range: " + name;
-  if (array->isString != value.isText()) return "Type mismatch: " + name;
-  int64_t offset = written == 2 ? array->offset(i, j) : array->offset(i);
+  offset = written == 2 ? array->offset(i, j) : array->offset(i);
+  return {};
+}
+
+std::string storeElement(Interpreter& in, const AssignStmt& s, const Value& value) {
+  ArrayEntry* array;
+  int64_t offset;
+  std::string error = locateElement(in, s, array, offset);
+  if (!error.empty()) return error;
+  if (array->isString != value.isText()) return "Type mismatch: " + s.target.name;
   if (array->isString)
     array->texts[offset] = value.sharedText();
   else
@@ -248,30 +257,10 @@ const ExprNode* appendedToItself(const AssignStmt& s) {
   return left->slot == s.target.slot ? v : nullptr;
 }
 
-}  // namespace
-
-bool execAssign(Interpreter& in, const AssignStmt& s) {
-  if (!s.index1) {
-    const std::string& type = in.vars.typeName(s.target.slot);
-    if (!type.empty()) return assignRecord(in, s, type);
-  }
-  Value value;
-  if (const ExprNode* join = appendedToItself(s)) {
-    Value left = evaluate(in, join->left.get());
-    Value right = evaluate(in, join->right.get());
-    int32_t slot = s.target.slot;
-    if (left.isText() && right.isText() && in.vars.isString(slot) && in.vars.holdsText(slot, left)) {
-      checkTextSize(left.text().size() + right.text().size());
-      left = Value();
-      in.vars.appendText(slot, right.text());
-      return in.leaveBody;
-    }
-    value = applyOperator(in, join->op, left, right);
-  } else {
-    value = evaluate(in, s.value.get());
-  }
-  // An error inside the expression has already stopped the body: the
-  // statement still completes with the value it gave, but reports nothing more.
+// The store of an assignment whose value has been computed. An error inside
+// the expression has already stopped the body: the statement still
+// completes with the value it gave, but reports nothing more.
+bool completeAssign(Interpreter& in, const AssignStmt& s, Value value) {
   bool stopped = in.leaveBody;
   std::string error;
   if (s.compoundOp.empty())
@@ -284,6 +273,108 @@ bool execAssign(Interpreter& in, const AssignStmt& s) {
   if (!error.empty()) return fail(in, error);
   return in.leaveBody;
 }
+
+// s$ = s$ + e or s$ = s$ & e, where s$ reads as its text.
+bool appendJoin(Interpreter& in, const AssignStmt& s, const ExprNode& join) {
+  Value left = evaluate(in, join.left.get());
+  Value right = evaluate(in, join.right.get());
+  int32_t slot = s.target.slot;
+  if (left.isText() && right.isText() && in.vars.isString(slot) && in.vars.holdsText(slot, left)) {
+    checkTextSize(left.text().size() + right.text().size());
+    left = Value();
+    in.vars.appendText(slot, right.text());
+    return in.leaveBody;
+  }
+  return completeAssign(in, s, applyOperator(in, join.op, left, right));
+}
+
+}  // namespace
+
+bool execAssign(Interpreter& in, const AssignStmt& s) {
+  if (!s.index1) {
+    const std::string& type = in.vars.typeName(s.target.slot);
+    if (!type.empty()) return assignRecord(in, s, type);
+  }
+  if (const ExprNode* join = appendedToItself(s)) return appendJoin(in, s, *join);
+  return completeAssign(in, s, evaluate(in, s.value.get()));
+}
+
+// ---------------------------------------------------------------- compiled forms
+
+bool execAssignNumber(Interpreter& in, const Stmt& st) {
+  const auto& s = static_cast<const AssignStmt&>(st);
+  in.vars.storeNumber(s.target.slot, s.value->numberFn(in, *s.value));
+  return in.leaveBody;
+}
+
+bool execAssignElement(Interpreter& in, const Stmt& st) {
+  const auto& s = static_cast<const AssignStmt&>(st);
+  double x = s.value->numberFn(in, *s.value);
+  bool stopped = in.leaveBody;
+  ArrayEntry* array;
+  int64_t offset;
+  std::string error = locateElement(in, s, array, offset);
+  if (error.empty()) {
+    if (array->isString) error = "Type mismatch: " + s.target.name;
+    else array->numbers[static_cast<size_t>(offset)] = x;
+  }
+  if (stopped) return true;
+  if (!error.empty()) return fail(in, error);
+  return in.leaveBody;
+}
+
+bool execAssignText(Interpreter& in, const Stmt& st) {
+  const auto& s = static_cast<const AssignStmt&>(st);
+  in.vars.storeText(s.target.slot, s.value->valueFn(in, *s.value).takeText());
+  return in.leaveBody;
+}
+
+bool execAppendJoin(Interpreter& in, const Stmt& st) {
+  const auto& s = static_cast<const AssignStmt&>(st);
+  return appendJoin(in, s, *s.value);
+}
+
+bool execAppendText(Interpreter& in, const Stmt& st) {
+  const auto& s = static_cast<const AssignStmt&>(st);
+  Value more = s.value->valueFn(in, *s.value);
+  checkTextSize(in.vars.raw(s.target.slot).text().size() + more.text().size());
+  in.vars.appendText(s.target.slot, more.text());
+  return in.leaveBody;
+}
+
+template <OpCode Op>
+bool execCompoundNumber(Interpreter& in, const Stmt& st) {
+  const auto& s = static_cast<const AssignStmt&>(st);
+  double v = s.value->numberFn(in, *s.value);
+  double x = in.vars.numberAt(s.target.slot);
+  double r;
+  switch (Op) {
+    case OpCode::Add: r = x + v; break;
+    case OpCode::Sub: r = x - v; break;
+    case OpCode::Mul: r = x * v; break;
+    case OpCode::Div: r = divide(x, v); break;
+    case OpCode::Pow: r = std::pow(x, v); break;
+    default:  // "\=" by a divisor that rounds to 0 gives 0 without a message
+      r = std::nearbyint(v) == 0 ? 0 : integerDivide(in, OpCode::IntDiv, x, v);
+      break;
+  }
+  in.vars.storeNumber(s.target.slot, r);
+  return in.leaveBody;
+}
+
+ExecFn compoundNumberHandler(const std::string& op) {
+  switch (compoundOpCode(op)) {
+    case OpCode::Add: return execCompoundNumber<OpCode::Add>;
+    case OpCode::Sub: return execCompoundNumber<OpCode::Sub>;
+    case OpCode::Mul: return execCompoundNumber<OpCode::Mul>;
+    case OpCode::Div: return execCompoundNumber<OpCode::Div>;
+    case OpCode::Pow: return execCompoundNumber<OpCode::Pow>;
+    case OpCode::IntDiv: return execCompoundNumber<OpCode::IntDiv>;
+    default: return nullptr;
+  }
+}
+
+bool appendsToItself(const AssignStmt& s) { return appendedToItself(s) != nullptr; }
 
 bool execIncDec(Interpreter& in, const IncDecStmt& s) {
   double amount = s.amount ? evaluateNumber(in, s.amount.get()) : 1;

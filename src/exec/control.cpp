@@ -140,6 +140,7 @@ bool execFor(Interpreter& in, const ForStmt& s) {
   if (loopStacksFull(in, true)) return true;
   ForEntry entry;
   entry.varSlot = s.variable.slot;
+  entry.numberVariable = in.vars.isNumberSlot(s.variable.slot);
   entry.limit = limit;
   entry.step = step;
   entry.bodyStart = in.pc + 1;
@@ -154,6 +155,13 @@ bool execNext(Interpreter& in) {
     return true;
   }
   ForEntry& top = in.forStack.back();
+  if (top.numberVariable) {
+    double sum = in.vars.numberAt(top.varSlot) + top.step;
+    in.vars.storeNumber(top.varSlot, sum);
+    if (!forFinished(sum, top.step, top.limit)) return jumpTo(in, top.bodyStart);
+    finishFor(in);
+    return false;
+  }
   if (!top.isForIn) {
     // The variable is read back from its stored text, so assignments in the
     // body count and every step is rounded to 16 digits.

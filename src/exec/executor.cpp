@@ -4,86 +4,114 @@
 
 #include "exec/handlers.h"
 #include "exec/interpreter.h"
+#include "runtime/checks.h"
 
 namespace tarvik {
 
-bool executeStatement(Interpreter& in, const Stmt& s) {
-  switch (s.kind) {
-    case StmtKind::Print: return execPrint(in, static_cast<const PrintStmt&>(s));
-    case StmtKind::Input: return execInput(in, static_cast<const InputStmt&>(s));
-    case StmtKind::Assign: return execAssign(in, static_cast<const AssignStmt&>(s));
-    case StmtKind::Goto: return execGoto(in, static_cast<const GotoStmt&>(s));
-    case StmtKind::If: return execIf(in, static_cast<const IfStmt&>(s));
-    case StmtKind::End: return execEnd(in);
-    case StmtKind::Gosub: return execGosub(in, static_cast<const GotoStmt&>(s));
-    case StmtKind::Return:
-      if (!in.frames.empty()) return execProcReturn(in, static_cast<const ArgStmt&>(s));
-      return execReturn(in, static_cast<const ArgStmt&>(s));
-    case StmtKind::For: return execFor(in, static_cast<const ForStmt&>(s));
-    case StmtKind::Next: return execNext(in);
-    case StmtKind::While: return execWhile(in, static_cast<const WhileStmt&>(s));
-    case StmtKind::Wend: return execWend(in, static_cast<const WendStmt&>(s));
-    case StmtKind::ElseIf: return execElseIf(in, static_cast<const ElseIfStmt&>(s));
+namespace {
+
+template <class S, bool (*Handler)(Interpreter&, const S&)>
+bool as(Interpreter& in, const Stmt& s) {
+  return Handler(in, static_cast<const S&>(s));
+}
+
+template <bool (*Handler)(Interpreter&)>
+bool plain(Interpreter& in, const Stmt&) {
+  return Handler(in);
+}
+
+bool nothing(Interpreter&, const Stmt&) { return false; }
+
+// RETURN ends a procedure inside one, a GOSUB outside.
+bool returnStatement(Interpreter& in, const Stmt& s) {
+  if (!in.frames.empty()) return execProcReturn(in, static_cast<const ArgStmt&>(s));
+  return execReturn(in, static_cast<const ArgStmt&>(s));
+}
+
+}  // namespace
+
+ExecFn handlerFor(StmtKind kind) {
+  switch (kind) {
+    case StmtKind::Print: return as<PrintStmt, execPrint>;
+    case StmtKind::Input: return as<InputStmt, execInput>;
+    case StmtKind::Assign: return as<AssignStmt, execAssign>;
+    case StmtKind::Goto: return as<GotoStmt, execGoto>;
+    case StmtKind::If: return as<IfStmt, execIf>;
+    case StmtKind::End: return plain<execEnd>;
+    case StmtKind::Gosub: return as<GotoStmt, execGosub>;
+    case StmtKind::Return: return returnStatement;
+    case StmtKind::For: return as<ForStmt, execFor>;
+    case StmtKind::Next: return plain<execNext>;
+    case StmtKind::While: return as<WhileStmt, execWhile>;
+    case StmtKind::Wend: return as<WendStmt, execWend>;
+    case StmtKind::ElseIf: return as<ElseIfStmt, execElseIf>;
     case StmtKind::Else:
     case StmtKind::EndIf:
-    case StmtKind::Nop: return false;
-    case StmtKind::Inverse: return execInverse(in);
-    case StmtKind::Normal: return execNormal(in);
-    case StmtKind::Sleep: return execSleep(in, static_cast<const ArgStmt&>(s));
-    case StmtKind::Dim: return execDim(in, static_cast<const DimStmt&>(s));
-    case StmtKind::Erase: return execErase(in, static_cast<const EraseStmt&>(s));
-    case StmtKind::Swap: return execSwap(in, static_cast<const SwapStmt&>(s));
-    case StmtKind::ForIn: return execForIn(in, static_cast<const ForInStmt&>(s));
-    case StmtKind::Break: return execBreak(in, static_cast<const LevelStmt&>(s));
-    case StmtKind::StmtList: return execStmtList(in, static_cast<const StmtListStmt&>(s));
-    case StmtKind::Continue: return execContinue(in, static_cast<const LevelStmt&>(s));
-    case StmtKind::Alert: return execAlert(in, static_cast<const ArgStmt&>(s));
-    case StmtKind::Do: return execDo(in, static_cast<const DoStmt&>(s));
-    case StmtKind::Loop: return execLoop(in, static_cast<const LoopStmt&>(s));
-    case StmtKind::Redim: return execRedim(in, static_cast<const RedimStmt&>(s));
-    case StmtKind::ArrayOp: return execArrayOp(in, static_cast<const ArrayOpStmt&>(s));
-    case StmtKind::IncDec: return execIncDec(in, static_cast<const IncDecStmt&>(s));
-    case StmtKind::Split: return execSplit(in, static_cast<const SplitStmt&>(s));
-    case StmtKind::Stop: return execStop(in);
-    case StmtKind::System: return execSystem(in, static_cast<const ArgStmt&>(s));
-    case StmtKind::Locate: return execLocate(in, static_cast<const TwoArgStmt&>(s));
-    case StmtKind::Color: return execColor(in, static_cast<const TwoArgStmt&>(s));
-    case StmtKind::Beep: return execBeep(in);
-    case StmtKind::Sound: return execSound(in, static_cast<const TwoArgStmt&>(s));
-    case StmtKind::SelectCase: return execSelectCase(in, static_cast<const SelectCaseStmt&>(s));
-    case StmtKind::Case: return execCase(in, static_cast<const CaseStmt&>(s));
-    case StmtKind::EndSelect: return execEndSelect(in);
-    case StmtKind::PlaySound: return execPlaySound(in, static_cast<const TwoArgStmt&>(s));
-    case StmtKind::MatPrint: return execMatPrint(in, static_cast<const MatPrintStmt&>(s));
-    case StmtKind::DictOp: return execDictOp(in, static_cast<const DictOpStmt&>(s));
-    case StmtKind::Open: return execOpen(in, static_cast<const OpenStmt&>(s));
-    case StmtKind::Close: return execClose(in, static_cast<const CloseStmt&>(s));
-    case StmtKind::FileOp: return execFileOp(in, static_cast<const TwoArgStmt&>(s));
-    case StmtKind::MidAssign: return execMidAssign(in, static_cast<const MidAssignStmt&>(s));
-    case StmtKind::Read: return execRead(in, static_cast<const ReadStmt&>(s));
-    case StmtKind::Restore: return execRestore(in, static_cast<const RestoreStmt&>(s));
-    case StmtKind::DimAs: return execDimAs(in, static_cast<const DimAsStmt&>(s));
-    case StmtKind::Call: return execCall(in, static_cast<const CallStmt&>(s));
-    case StmtKind::Local: return execLocal(in, static_cast<const LocalStmt&>(s));
-    case StmtKind::ExitProc: return execExitProc(in);
-    case StmtKind::Clear: return execClear(in);
-    case StmtKind::Cls: return execCls(in);
+    case StmtKind::Nop: return nothing;
+    case StmtKind::Inverse: return plain<execInverse>;
+    case StmtKind::Normal: return plain<execNormal>;
+    case StmtKind::Sleep: return as<ArgStmt, execSleep>;
+    case StmtKind::Dim: return as<DimStmt, execDim>;
+    case StmtKind::Erase: return as<EraseStmt, execErase>;
+    case StmtKind::Swap: return as<SwapStmt, execSwap>;
+    case StmtKind::ForIn: return as<ForInStmt, execForIn>;
+    case StmtKind::Break: return as<LevelStmt, execBreak>;
+    case StmtKind::StmtList: return as<StmtListStmt, execStmtList>;
+    case StmtKind::Continue: return as<LevelStmt, execContinue>;
+    case StmtKind::Alert: return as<ArgStmt, execAlert>;
+    case StmtKind::Do: return as<DoStmt, execDo>;
+    case StmtKind::Loop: return as<LoopStmt, execLoop>;
+    case StmtKind::Redim: return as<RedimStmt, execRedim>;
+    case StmtKind::ArrayOp: return as<ArrayOpStmt, execArrayOp>;
+    case StmtKind::IncDec: return as<IncDecStmt, execIncDec>;
+    case StmtKind::Split: return as<SplitStmt, execSplit>;
+    case StmtKind::Stop: return plain<execStop>;
+    case StmtKind::System: return as<ArgStmt, execSystem>;
+    case StmtKind::Locate: return as<TwoArgStmt, execLocate>;
+    case StmtKind::Color: return as<TwoArgStmt, execColor>;
+    case StmtKind::Beep: return plain<execBeep>;
+    case StmtKind::Sound: return as<TwoArgStmt, execSound>;
+    case StmtKind::SelectCase: return as<SelectCaseStmt, execSelectCase>;
+    case StmtKind::Case: return as<CaseStmt, execCase>;
+    case StmtKind::EndSelect: return plain<execEndSelect>;
+    case StmtKind::PlaySound: return as<TwoArgStmt, execPlaySound>;
+    case StmtKind::MatPrint: return as<MatPrintStmt, execMatPrint>;
+    case StmtKind::DictOp: return as<DictOpStmt, execDictOp>;
+    case StmtKind::Open: return as<OpenStmt, execOpen>;
+    case StmtKind::Close: return as<CloseStmt, execClose>;
+    case StmtKind::FileOp: return as<TwoArgStmt, execFileOp>;
+    case StmtKind::MidAssign: return as<MidAssignStmt, execMidAssign>;
+    case StmtKind::Read: return as<ReadStmt, execRead>;
+    case StmtKind::Restore: return as<RestoreStmt, execRestore>;
+    case StmtKind::DimAs: return as<DimAsStmt, execDimAs>;
+    case StmtKind::Call: return as<CallStmt, execCall>;
+    case StmtKind::Local: return as<LocalStmt, execLocal>;
+    case StmtKind::ExitProc: return plain<execExitProc>;
+    case StmtKind::Clear: return plain<execClear>;
+    case StmtKind::Cls: return plain<execCls>;
   }
-  return false;
+  return nothing;
+}
+
+bool executeStatement(Interpreter& in, const Stmt& s) {
+  return s.exec ? s.exec(in, s) : handlerFor(s.kind)(in, s);
 }
 
 void runBody(Interpreter& in, const Program& body) {
-  const auto& stmts = body.stmts;
-  const int64_t count = static_cast<int64_t>(stmts.size());
-  while (in.pc >= 0 && in.pc < count) {
-    bool jumped = executeStatement(in, *stmts[in.pc]);
+  const StmtPtr* stmts = body.stmts.data();
+  const uint64_t count = body.stmts.size();
+  // The stop value and a negative index are both past the end.
+  while (static_cast<uint64_t>(in.pc) < count) {
+    const Stmt& s = *stmts[in.pc];
+    TARVIK_CHECK(s.exec && s.next >= 0);
+    bool jumped = s.exec(in, s);
     // A stop always wins, even over a jump the same statement made afterwards.
     if (in.leaveBody) return;
     // Ctrl+C and friends end the run between two statements.
     checkStopRequest();
-    if (jumped) continue;
-    // A branch body that runs into the next branch of its IF block leaves the block.
-    in.pc = fallThroughTarget(body, in.pc + 1);
+    // A branch body that runs into the next branch of its IF block leaves
+    // the block: `next` is the END IF then.
+    if (!jumped) in.pc = s.next;
   }
 }
 

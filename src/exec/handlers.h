@@ -58,6 +58,21 @@ bool execSplit(Interpreter& in, const SplitStmt& s);
 bool execDictOp(Interpreter& in, const DictOpStmt& s);
 bool execMidAssign(Interpreter& in, const MidAssignStmt& s);
 
+// The compiled forms of assignment, each for one shape the compiler has
+// proven: a number into a variable that only holds numbers; a number into an
+// element of a numeric array; a text into a text variable; a text appended
+// to the text variable it was joined to (s$ = s$ + e); a text appended by
+// "+=" or "&="; a number combined into a number variable by "+=", "-=",
+// "*=", "/=", "\=" or "^=" (nullptr for any other operator).
+bool execAssignNumber(Interpreter& in, const Stmt& s);
+bool execAssignElement(Interpreter& in, const Stmt& s);
+bool execAssignText(Interpreter& in, const Stmt& s);
+bool execAppendJoin(Interpreter& in, const Stmt& s);
+bool execAppendText(Interpreter& in, const Stmt& s);
+ExecFn compoundNumberHandler(const std::string& op);
+// s$ = s$ + e or s$ = s$ & e.
+bool appendsToItself(const AssignStmt& s);
+
 // DATA.
 bool execRead(Interpreter& in, const ReadStmt& s);
 bool execRestore(Interpreter& in, const RestoreStmt& s);

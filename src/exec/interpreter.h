@@ -26,6 +26,7 @@ struct RunEnded {};
 
 struct ForEntry {
   bool isForIn = false;
+  bool numberVariable = false;  // a counting loop whose variable only holds numbers
   int32_t varSlot = -1;
   int32_t arrayId = -1;
   int64_t position = 0;
@@ -48,11 +49,6 @@ struct GosubEntry {
 struct SelectEntry {
   Value selector;
   bool matched = false;
-};
-
-struct SavedVariable {
-  int32_t slot;
-  Value value;
 };
 
 // One active procedure call. The stack entries below the bases belong to
@@ -91,7 +87,7 @@ class Interpreter {
   std::vector<SelectEntry> selectStack;
   std::vector<CallFrame> frames;  // callDepth is frames.size()
   // The values of the names the active calls made local, innermost call last.
-  std::vector<SavedVariable> savedLocals;
+  std::vector<VariableTable::Saved> savedLocals;
   // Evaluated call arguments, innermost call last (no allocation per call).
   std::vector<Value> argStack;
 

@@ -27,16 +27,7 @@ Value emptyValueFor(const std::string& name) {
 
 // Saves the variable's value in the innermost frame (once per call) and sets it.
 void makeLocal(Interpreter& in, int32_t slot, Value value) {
-  const CallFrame& frame = in.frames.back();
-  bool saved = false;
-  for (size_t i = frame.savedBase; i < in.savedLocals.size(); ++i) {
-    if (in.savedLocals[i].slot == slot) {
-      saved = true;
-      break;
-    }
-  }
-  if (!saved) in.savedLocals.push_back(SavedVariable{slot, in.vars.raw(slot)});
-  in.vars.store(slot, std::move(value));
+  in.vars.makeLocal(slot, static_cast<uint32_t>(in.frames.size()), std::move(value), in.savedLocals);
 }
 
 // A text argument that names a record variable makes the parameter a record
@@ -82,8 +73,7 @@ void leaveCall(Interpreter& in, int64_t savedPc, const Program* savedBody, bool 
   in.currentBody = savedBody;
   in.leaveBody = callerStopped;
   while (in.savedLocals.size() > frame.savedBase) {
-    SavedVariable& entry = in.savedLocals.back();
-    in.vars.restore(entry.slot, std::move(entry.value));
+    in.vars.restore(in.savedLocals.back());
     in.savedLocals.pop_back();
   }
   in.frames.pop_back();
@@ -142,10 +132,10 @@ bool execCall(Interpreter& in, const CallStmt& s) {
     in.runtimeError("Runtime error: Undefined SUB: " + s.procName, hint);
     return true;
   }
-  std::vector<Value> args;
-  args.reserve(s.args.size());
-  for (const ExprPtr& arg : s.args) args.push_back(evaluate(in, arg.get()));
-  callProcedure(in, s.procIndex, args);
+  const size_t base = in.argStack.size();
+  for (const ExprPtr& arg : s.args) in.argStack.push_back(evaluate(in, arg.get()));
+  callProcedure(in, s.procIndex, std::span<Value>(in.argStack.data() + base, s.args.size()));
+  in.argStack.resize(base);
   return in.leaveBody;
 }
 

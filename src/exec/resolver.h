@@ -19,7 +19,5 @@ class NameObserver {
 };
 
 void resolveProgram(Interpreter& in, ParsedProgram& program, NameObserver* observer = nullptr);
-// Binds one expression tree (DATA items, or trees made after parsing).
-void resolveExpression(Interpreter& in, const ParsedProgram& program, ExprNode* node);
 
 }  // namespace tarvik

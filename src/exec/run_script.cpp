@@ -10,6 +10,7 @@
 #include "exec/executor.h"
 #include "exec/heap_tuning.h"
 #include "exec/interpreter.h"
+#include "exec/program_compiler.h"
 #include "exec/resolver.h"
 #include "lexer/token.h"
 #include "parser/parser.h"
@@ -48,6 +49,7 @@ int runScriptHere(std::string_view source, Console& console, bool batchMode, Scr
     in.program = &program;
     try {
       resolveProgram(in, program);
+      compileProgram(in, program);
       buildDataPool(in, program);
       runProgram(in, program.main);
     } catch (const RunEnded&) {

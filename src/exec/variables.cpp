@@ -5,9 +5,6 @@
 
 namespace tarvik {
 
-namespace {
-}  // namespace
-
 int32_t VariableTable::slotFor(std::string_view name) {
   auto found = slotByName_.find(std::string(name));
   if (found != slotByName_.end()) return found->second;
@@ -23,6 +20,7 @@ int32_t VariableTable::slotFor(std::string_view name) {
     groupIndex = group->second;
   }
   values_.push_back(Value::ofText(""));
+  savedAt_.push_back(0);
   names_.emplace_back(name);
   endsInDollar_.push_back(endsInDollar(name));
   groupOf_.push_back(groupIndex);
@@ -55,8 +53,15 @@ const std::string& VariableTable::typeNameOf(std::string_view name) const {
   return group == groupByLowerName_.end() ? none : groups_[group->second].typeName;
 }
 
+void VariableTable::setSlotFacts(std::vector<uint8_t> numberSlots, std::vector<uint8_t> plainTextSlots) {
+  numberSlots_ = std::move(numberSlots);
+  plainTextSlots_ = std::move(plainTextSlots);
+  for (size_t slot = 0; slot < numberSlots_.size(); ++slot)
+    if (numberSlots_[slot] && values_[slot].isText() && values_[slot].text().empty()) values_[slot] = Value();
+}
+
 void VariableTable::clear() {
-  for (Value& v : values_) v = Value::ofText("");
+  for (size_t slot = 0; slot < values_.size(); ++slot) values_[slot] = unset(static_cast<int32_t>(slot));
   for (Group& g : groups_) g = Group{};
 }
 

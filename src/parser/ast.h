@@ -8,9 +8,14 @@
 #include <vector>
 
 #include "devices/diagnostics.h"
+#include "runtime/shared_text.h"
 #include "storage/string_map.h"
 
 namespace tarvik {
+
+class Interpreter;
+class Value;
+struct ArrayEntry;
 
 // ---------------------------------------------------------------- expressions
 
@@ -43,10 +48,28 @@ enum class Binding : uint8_t {
   Array,         // an array element (slot holds the array id)
 };
 
+// What an expression always gives, whatever the values it meets at run
+// time; decided before the run (Any when it depends on them).
+enum class ExprType : uint8_t { Any, Number, Truth, Text };
+
 struct ExprNode;
 using ExprPtr = std::unique_ptr<ExprNode>;
 
+// The compiled form of a node: how to get its value, its number and its
+// truth. Chosen before the run for the node's kind, operands and type, so
+// that a plain number never becomes a Value on its way through a tree.
+using ValueFn = Value (*)(Interpreter&, const ExprNode&);
+using NumberFn = double (*)(Interpreter&, const ExprNode&);
+using TruthFn = bool (*)(Interpreter&, const ExprNode&);
+
 struct ExprNode {
+  // Left empty by the parser; a node without them is evaluated by the
+  // general evaluator.
+  ValueFn valueFn = nullptr;
+  NumberFn numberFn = nullptr;
+  TruthFn truthFn = nullptr;
+  ExprType type = ExprType::Any;
+
   ExprKind kind = ExprKind::Number;
   OpCode op = OpCode::Add;   // Operator
   bool boolean = false;      // Boolean
@@ -61,6 +84,13 @@ struct ExprNode {
 
   Binding binding = Binding::Unbound;  // Variable and Call, filled by the resolver
   int32_t slot = -1;
+  // Filled by the compiler: the array a call reads, or the plain function of
+  // one number a built-in call computes; a String node's text, made once.
+  union {
+    ArrayEntry* array;
+    double (*unary)(double);
+  } target{};
+  SharedText constantText;
 };
 
 // ---------------------------------------------------------------- statements
@@ -86,11 +116,18 @@ struct NameRef {
   int32_t arrayId = -1;
 };
 
+struct Stmt;
+using ExecFn = bool (*)(Interpreter&, const Stmt&);
+
 struct Stmt {
   StmtKind kind;
   // The source line the statement starts on, for messages that point at it:
   // an index into the run's line table (kNoLine when made outside a parse).
   uint32_t line = kNoLine;
+  // Filled by the compiler: where execution goes on when the statement does
+  // not jump, and the handler for its form (nullptr: the general dispatch).
+  int32_t next = -1;
+  ExecFn exec = nullptr;
   explicit Stmt(StmtKind k) : kind(k) {}
   virtual ~Stmt() = default;
 };

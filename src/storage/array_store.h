@@ -40,6 +40,8 @@ class ArrayStore {
   // The id of a name (trimmed, lower-cased); made on first use.
   int idFor(std::string_view name);
   ArrayEntry* find(int id) { return id >= 0 && arrays_[id].exists ? &arrays_[id] : nullptr; }
+  // The entry of an id, existing or not; it stays where it is for the run.
+  ArrayEntry* entry(int id) { return &arrays_[id]; }
   ArrayEntry* find(std::string_view name);  // by name at run time
 
   // Creates or re-creates an array; false after printing "Invalid array bounds for ..."
