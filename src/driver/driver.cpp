@@ -1,8 +1,6 @@
 #include "driver/driver.h"
 
-#include "devices/terminal_console.h"
 #include "driver/loader.h"
-#include "grader/grader.h"
 #include "storage/text.h"
 
 namespace tarvik {
@@ -164,13 +162,10 @@ int runDriver(const std::vector<std::string>& args, Console& console, std::ostre
   return status;
 }
 
-int runCommandLine(int argc, char** argv) {
-  std::vector<std::string> args;
-  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+ProcessMode processMode(const std::vector<std::string>& args) {
   CommandLine cl = scanArguments(args);
-  if (cl.gradeMode) return runGrader(args);
-  std::unique_ptr<Console> console = makeTerminalConsole(cl.plainMode);
-  return runDriver(args, *console);
+  if (cl.gradeMode) return ProcessMode::Grade;
+  return cl.plainMode ? ProcessMode::PlainText : ProcessMode::Terminal;
 }
 
 }  // namespace tarvik

@@ -1,0 +1,162 @@
+// The playground page: the editor, the console, Run/Stop, the examples, the
+// session's files, and the script kept in the address and local storage.
+import '@xterm/xterm/css/xterm.css';
+import './style.css';
+import examples from 'tarvik:examples';
+import {createEditor, replaceText} from './editor.js';
+import {createTerminal, screenLines} from './terminal.js';
+import {Runner} from './runner.js';
+import {Sound} from './sound.js';
+import {SessionFiles} from './files.js';
+import {encodeScript, decodeScript, storedScript, storeScript} from './share.js';
+
+const $ = (id) => document.getElementById(id);
+const runButton = $('run');
+const stopButton = $('stop');
+const status = $('status');
+const diagnostics = $('diagnostics');
+
+const term = createTerminal($('terminal'));
+const sound = new Sound();
+const files = new SessionFiles($('file-list'), $('upload'));
+
+function setStatus(text, kind) {
+  status.textContent = text;
+  status.className = kind;
+}
+
+function showRunning(running) {
+  runButton.disabled = running;
+  stopButton.disabled = !running;
+}
+
+const runner = new Runner({
+  output: (bytes, done) => term.write(bytes, done),
+  diagnostic: (line) => {
+    diagnostics.hidden = false;
+    diagnostics.textContent += line + '\n';
+  },
+  tone: (frequency, ms) => sound.tone(frequency, ms),
+  play: (message, done) => sound.play(message, done),
+  stopSound: (channel) => sound.stop(channel),
+  file: (path, data) => files.set(path, data),
+  deleteFile: (path) => files.delete(path),
+  exit: (exitStatus, error) => {
+    showRunning(false);
+    if (error === 'stack') {
+      term.write('Runtime error: Stack overflow (max recursion depth 255)\n');
+      setStatus('Stopped by an error', 'error');
+    } else if (error) {
+      setStatus('The interpreter failed: ' + error, 'error');
+    } else if (exitStatus === 0) {
+      setStatus('Finished', 'ok');
+    } else {
+      setStatus(`Finished with exit status ${exitStatus}`, 'error');
+    }
+  },
+});
+
+function run() {
+  sound.unlock();
+  term.reset();
+  diagnostics.hidden = true;
+  diagnostics.textContent = '';
+  showRunning(true);
+  setStatus('Running…', 'running');
+  runner.run(editor.state.doc.toString(), files.snapshot());
+  term.focus();
+}
+
+function stop() {
+  if (!runner.running) return;
+  runner.stop();
+  sound.stopAll();
+  showRunning(false);
+  setStatus('Stopped', 'stopped');
+}
+
+// Keys go to the running script; Ctrl+C stops it, as in a terminal.
+term.onData((data) => {
+  if (!runner.running) return;
+  if (data === '\x03') stop();
+  else runner.sendKeys(data);
+});
+
+// ---- the script: address, local storage, examples ----------------------
+
+let saveTimer = null;
+function scriptChanged(source) {
+  clearTimeout(saveTimer);
+  saveTimer = setTimeout(async () => {
+    storeScript(source);
+    history.replaceState(null, '', await encodeScript(source));
+  }, 300);
+}
+
+const editor = createEditor($('editor'), {doc: '', onChange: scriptChanged, onRun: run});
+
+const picker = $('examples');
+for (const {name} of examples) picker.append(new Option(name, name));
+picker.addEventListener('change', () => {
+  const example = examples.find((e) => e.name === picker.value);
+  picker.value = '';
+  if (example) replaceText(editor, example.source);
+  editor.focus();
+});
+
+$('share').addEventListener('click', async () => {
+  history.replaceState(null, '', await encodeScript(editor.state.doc.toString()));
+  try {
+    await navigator.clipboard.writeText(location.href);
+    setStatus('Link copied: it holds the whole program', 'ok');
+  } catch (e) {
+    setStatus('The address bar now holds a link to this program', 'ok');
+  }
+});
+
+runButton.addEventListener('click', run);
+stopButton.addEventListener('click', stop);
+window.addEventListener('hashchange', async () => {
+  const shared = await decodeScript(location.hash);
+  if (shared !== null && shared !== editor.state.doc.toString()) replaceText(editor, shared);
+});
+
+async function initialScript() {
+  const shared = await decodeScript(location.hash);
+  if (shared !== null) return shared;
+  const stored = storedScript();
+  if (stored !== null) return stored;
+  return (examples.find((e) => e.name === 'hello') ?? examples[0])?.source ?? '';
+}
+
+initialScript().then((source) => {
+  replaceText(editor, source);
+  showRunning(false);
+  setStatus('Ready', 'ok');
+  document.body.dataset.ready = 'yes';
+});
+
+// For the page's tests: the screen's text, and runs that give plain
+// transcripts instead of drawing on the terminal.
+window.tarvik = {
+  editor, term, runner, files,
+  screenLines: () => screenLines(term),
+  transcript(source, {input = '', args, files: given = {}} = {}) {
+    return new Promise((resolve) => {
+      const chunks = [];
+      const diagnosticLines = [];
+      const quiet = new Runner({
+        output: (bytes, done) => (chunks.push(bytes), done()),
+        diagnostic: (line) => diagnosticLines.push(line),
+        tone() {}, play: (m, done) => done(), stopSound() {}, file() {}, deleteFile() {},
+        exit: (exitStatus, error) => {
+          const text = new TextDecoder().decode(new Uint8Array(chunks.flatMap((c) => [...c])));
+          resolve({output: text, status: exitStatus, error, diagnostics: diagnosticLines});
+        },
+      });
+      const encoded = {};
+      for (const [path, text] of Object.entries(given)) encoded[path] = Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
+      quiet.run(source, encoded, {terminal: false, input: new TextEncoder().encode(input), args});
+    });
+  },
+};

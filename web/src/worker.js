@@ -1,0 +1,228 @@
+// Runs one script in a Web Worker, so that a script that never waits cannot
+// freeze the page and Stop can end it at once (the page terminates the
+// worker). The interpreter (tarvik.js and tarvik.wasm, built by Emscripten)
+// reaches the page through the bridge below; see src/browser/page_bridge.h.
+//
+// Messages from the page:
+//   {type: 'run', wasm, args, terminal, files, input}  once per worker
+//   {type: 'keys', bytes}                              typed keys, UTF-8
+//   {type: 'shown', bytes}                             output the terminal has taken
+//   {type: 'played', id}                               a sound waited for has ended
+// Messages to the page:
+//   {type: 'output', bytes}  {type: 'tone', frequency, ms}
+//   {type: 'play', id, channel, data, mode}  {type: 'stop-sound', channel}
+//   {type: 'file', path, data}  {type: 'delete', path}  {type: 'exit', status, error}
+/* global createTarvik */
+importScripts('tarvik.js');
+
+const NO_BYTE = -1;
+const END_OF_INPUT = -2;
+const SESSION_DIR = '/session';
+// Output is gathered and sent at most this often, so that a loop printing
+// line after line does not send the page a message per line.
+const OUTPUT_INTERVAL_MS = 25;
+// A script that prints faster than the terminal can show waits for it.
+const MAX_BYTES_IN_FLIGHT = 1 << 20;
+// A script polling the keyboard in a loop gives the browser a turn this often,
+// so that the keys typed meanwhile arrive.
+const POLL_YIELD_MS = 15;
+
+const keys = [];
+let inputEnded = false;  // plain runs: no more input will come
+let waitingForByte = null;  // {wakeUp, timer} while a read waits
+let pending = [];
+let pendingBytes = 0;
+let lastSent = 0;
+let bytesInFlight = 0;
+let waitingForRoom = null;
+let lastYield = performance.now();
+let nextSoundId = 1;
+const soundsWaitedFor = new Map();
+
+// A turn for the browser without the 4 ms clamp of nested timers.
+const turns = new MessageChannel();
+const turnQueue = [];
+turns.port1.onmessage = () => turnQueue.shift()();
+function yieldTurn(then) {
+  turnQueue.push(then);
+  turns.port2.postMessage(null);
+}
+
+function sendOutput() {
+  if (pendingBytes === 0) return;
+  const bytes = new Uint8Array(pendingBytes);
+  let at = 0;
+  for (const chunk of pending) {
+    bytes.set(chunk, at);
+    at += chunk.length;
+  }
+  pending = [];
+  pendingBytes = 0;
+  bytesInFlight += bytes.length;
+  lastSent = performance.now();
+  postMessage({type: 'output', bytes}, [bytes.buffer]);
+}
+
+const page = {
+  // Returns false when the script must wait until the terminal catches up.
+  write(bytes) {
+    pending.push(bytes);
+    pendingBytes += bytes.length;
+    if (performance.now() - lastSent >= OUTPUT_INTERVAL_MS || pendingBytes >= 65536) sendOutput();
+    return bytesInFlight < MAX_BYTES_IN_FLIGHT;
+  },
+  waitForRoom(wakeUp) {
+    sendOutput();
+    waitingForRoom = wakeUp;
+  },
+  // A byte at once, or undefined when the caller must wait for one.
+  takeByte(timeoutMs) {
+    if (keys.length > 0) return keys.shift();
+    if (inputEnded) return END_OF_INPUT;
+    if (timeoutMs === 0 && performance.now() - lastYield < POLL_YIELD_MS) return NO_BYTE;
+    return undefined;
+  },
+  waitForByte(timeoutMs, wakeUp) {
+    sendOutput();
+    lastYield = performance.now();
+    if (timeoutMs === 0) {
+      yieldTurn(() => wakeUp(keys.length > 0 ? keys.shift() : NO_BYTE));
+      return;
+    }
+    const timer = timeoutMs > 0 ? setTimeout(() => finishWait(NO_BYTE), timeoutMs) : null;
+    waitingForByte = {wakeUp, timer};
+  },
+  sleep(ms, wakeUp) {
+    sendOutput();
+    lastYield = performance.now();
+    setTimeout(wakeUp, ms);
+  },
+  tone(frequency, ms, wakeUp) {
+    sendOutput();
+    postMessage({type: 'tone', frequency, ms});
+    setTimeout(wakeUp, ms);
+  },
+  playSound(channel, data, mode, wakeUp) {
+    sendOutput();
+    const id = nextSoundId++;
+    if (wakeUp) soundsWaitedFor.set(id, wakeUp);
+    postMessage({type: 'play', id, channel, data, mode, wait: !!wakeUp}, [data.buffer]);
+  },
+  stopSound(channel) {
+    postMessage({type: 'stop-sound', channel});
+  },
+};
+
+function finishWait(byte) {
+  const wait = waitingForByte;
+  waitingForByte = null;
+  if (wait.timer !== null) clearTimeout(wait.timer);
+  lastYield = performance.now();
+  wait.wakeUp(byte);
+}
+
+// The session's files, kept by the page across runs: every file closed,
+// removed or renamed in the session folder is reported at once, so that
+// files survive even a run that is stopped.
+function trackSessionFiles(FS) {
+  const inSession = (path) => path.startsWith(SESSION_DIR + '/');
+  const name = (path) => path.slice(SESSION_DIR.length + 1);
+  const report = (path) => {
+    if (!inSession(path)) return;
+    try {
+      postMessage({type: 'file', path: name(path), data: FS.readFile(path)});
+    } catch (e) {
+      // gone again already
+    }
+  };
+  const forget = (path) => {
+    if (inSession(path)) postMessage({type: 'delete', path: name(path)});
+  };
+  const {close, unlink, rename} = FS;
+  FS.close = (stream) => {
+    const path = stream.path;
+    const written = (stream.flags & 3) !== 0;  // opened for writing (O_WRONLY or O_RDWR)
+    close(stream);
+    if (path && written) report(path);
+  };
+  FS.unlink = (path) => {
+    unlink(path);
+    forget(absolute(FS, path));
+  };
+  FS.rename = (from, to) => {
+    rename(from, to);
+    forget(absolute(FS, from));
+    report(absolute(FS, to));
+  };
+}
+
+function absolute(FS, path) {
+  return decodeURIComponent(new URL(path, 'file://' + FS.cwd() + '/').pathname);
+}
+
+async function run({wasm, args, terminal, files, input}) {
+  if (!terminal) {
+    for (const byte of input) keys.push(byte);
+    inputEnded = true;
+  }
+  const module = await createTarvik({
+    page,
+    print: (line) => page.write(new TextEncoder().encode(line + '\n')),
+    printErr: (line) => postMessage({type: 'diagnostic', line}),
+    instantiateWasm(imports, done) {
+      WebAssembly.instantiate(wasm, imports).then((instance) => done(instance, wasm));
+      return {};
+    },
+  });
+  const FS = module.FS;
+  FS.mkdir(SESSION_DIR);
+  for (const [path, data] of Object.entries(files)) {
+    const parts = path.split('/');
+    for (let i = 1; i < parts.length; i++) {
+      try {
+        FS.mkdir(SESSION_DIR + '/' + parts.slice(0, i).join('/'));
+      } catch (e) {
+        // already there
+      }
+    }
+    FS.writeFile(SESSION_DIR + '/' + path, data);
+  }
+  FS.chdir(SESSION_DIR);
+  trackSessionFiles(FS);
+  let status = 1;
+  let error = null;
+  try {
+    status = await module.ccall('tarvik_run', 'number', ['string', 'number'], [args.join('\n'), terminal ? 1 : 0],
+                                {async: true});
+  } catch (e) {
+    error = e instanceof RangeError ? 'stack' : String(e && e.message || e);
+  }
+  sendOutput();
+  postMessage({type: 'exit', status, error});
+}
+
+onmessage = ({data}) => {
+  switch (data.type) {
+    case 'run':
+      run(data);
+      break;
+    case 'keys':
+      for (const byte of data.bytes) keys.push(byte);
+      if (waitingForByte) finishWait(keys.shift());
+      break;
+    case 'shown':
+      bytesInFlight -= data.bytes;
+      if (waitingForRoom && bytesInFlight < MAX_BYTES_IN_FLIGHT) {
+        const wakeUp = waitingForRoom;
+        waitingForRoom = null;
+        wakeUp();
+      }
+      break;
+    case 'played': {
+      const wakeUp = soundsWaitedFor.get(data.id);
+      soundsWaitedFor.delete(data.id);
+      if (wakeUp) wakeUp();
+      break;
+    }
+  }
+};
