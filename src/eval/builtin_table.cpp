@@ -51,6 +51,13 @@ int findBuiltin(std::string_view lowerName) {
   return it == byName.end() ? -1 : it->second;
 }
 
+std::vector<std::string_view> builtinNames() {
+  std::vector<std::string_view> names;
+  for (FamilyList family : kFamilies)
+    for (const BuiltinEntry& entry : family()) names.push_back(entry.name);
+  return names;
+}
+
 BuiltinFn builtinFunction(int id) {
   const auto& functions = table().functions;
   return id >= 0 && static_cast<size_t>(id) < functions.size() ? functions[id] : nullptr;

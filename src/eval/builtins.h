@@ -27,6 +27,9 @@ using BuiltinFn = Value (*)(Interpreter& in, BuiltinArgs& args);
 
 int findBuiltin(std::string_view lowerName);  // -1 when there is none
 BuiltinFn builtinFunction(int id);
+// Every built-in name, lower-cased, in matching order (for tools such as the
+// editor grammars' test).
+std::vector<std::string_view> builtinNames();
 
 // Each family registers its functions in the one table.
 struct BuiltinEntry {

@@ -89,6 +89,8 @@ bool isReserved(std::string_view text) {
   return std::binary_search(kReservedWords.begin(), kReservedWords.end(), std::string_view(key));
 }
 
+std::span<const std::string_view> reservedWords() { return kReservedWords; }
+
 std::string toUpper(std::string_view text) {
   std::string result(text);
   for (char& c : result)

@@ -1,6 +1,7 @@
 #pragma once
 // The token cursor, the reserved words and the entry points of the parser.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,6 +53,8 @@ inline constexpr int kMaxStatementDepth = 256;
 
 // One of the 110 reserved words (trimmed, lower-cased).
 bool isReserved(std::string_view text);
+// All of them, lower-cased (for tools such as the editor grammars' test).
+std::span<const std::string_view> reservedWords();
 
 // Expression parser: the root of a new tree, or empty when the first primary fails.
 ExprPtr parseExpression(Parser& p);

@@ -1,0 +1,2 @@
+" Tarvik scripts end in .tvk
+autocmd BufRead,BufNewFile *.tvk setfiletype tarvik
