@@ -102,7 +102,7 @@ export function createEditor(parent, {doc, onChange, onRun}) {
       doc,
       extensions: [
         lineNumbers(), highlightActiveLineGutter(), highlightActiveLine(), drawSelection(), history(),
-        bracketMatching(), tarvikLanguage, syntaxHighlighting(highlightStyle),
+        bracketMatching(), EditorView.lineWrapping, tarvikLanguage, syntaxHighlighting(highlightStyle),
         keymap.of([...runKeys, ...defaultKeymap, ...historyKeymap, indentWithTab]),
         EditorView.updateListener.of((update) => {
           if (update.docChanged) onChange(update.state.doc.toString());

@@ -28,6 +28,7 @@ function setStatus(text, kind) {
 function showRunning(running) {
   runButton.disabled = running;
   stopButton.disabled = !running;
+  document.body.dataset.running = running ? 'yes' : 'no';
 }
 
 const runner = new Runner({
@@ -41,19 +42,13 @@ const runner = new Runner({
   stopSound: (channel) => sound.stop(channel),
   file: (path, data) => files.set(path, data),
   deleteFile: (path) => files.delete(path),
-  exit: (exitStatus, error) => {
+  // The run is over once the terminal has shown all of its output.
+  exit: (exitStatus, error) => term.write('\x1b[?25l', () => {  // no cursor while idle
     showRunning(false);
-    if (error === 'stack') {
-      term.write('Runtime error: Stack overflow (max recursion depth 255)\n');
-      setStatus('Stopped by an error', 'error');
-    } else if (error) {
-      setStatus('The interpreter failed: ' + error, 'error');
-    } else if (exitStatus === 0) {
-      setStatus('Finished', 'ok');
-    } else {
-      setStatus(`Finished with exit status ${exitStatus}`, 'error');
-    }
-  },
+    if (error) setStatus('The interpreter failed: ' + error, 'error');
+    else if (exitStatus === 0) setStatus('Finished', 'ok');
+    else setStatus(`Finished with exit status ${exitStatus}`, 'error');
+  }),
 });
 
 function run() {
@@ -100,7 +95,10 @@ for (const {name} of examples) picker.append(new Option(name, name));
 picker.addEventListener('change', () => {
   const example = examples.find((e) => e.name === picker.value);
   picker.value = '';
-  if (example) replaceText(editor, example.source);
+  if (example) {
+    for (const [path, text] of Object.entries(example.files)) files.set(path, new TextEncoder().encode(text));
+    replaceText(editor, example.source);
+  }
   editor.focus();
 });
 
@@ -141,7 +139,9 @@ initialScript().then((source) => {
 window.tarvik = {
   editor, term, runner, files,
   screenLines: () => screenLines(term),
-  transcript(source, {input = '', args, files: given = {}} = {}) {
+  running: () => document.body.dataset.running === 'yes',
+  // files: {path: base64 text}; args as on the command line.
+  transcript({files: given, args, input = ''}) {
     return new Promise((resolve) => {
       const chunks = [];
       const diagnosticLines = [];
@@ -153,10 +153,10 @@ window.tarvik = {
           const text = new TextDecoder().decode(new Uint8Array(chunks.flatMap((c) => [...c])));
           resolve({output: text, status: exitStatus, error, diagnostics: diagnosticLines});
         },
-      });
-      const encoded = {};
-      for (const [path, text] of Object.entries(given)) encoded[path] = Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
-      quiet.run(source, encoded, {terminal: false, input: new TextEncoder().encode(input), args});
+      }, runner.module);
+      const files = {};
+      for (const [path, text] of Object.entries(given)) files[path] = Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
+      quiet.run(null, files, {terminal: false, input: new TextEncoder().encode(input), args});
     });
   },
 };

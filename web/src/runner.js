@@ -9,9 +9,10 @@ export class Runner {
   // handlers: output(bytes, done), diagnostic(line), tone(frequency, ms),
   // play(message, done), stopSound(channel), file(path, data),
   // deleteFile(path), exit(status, error)
-  constructor(handlers) {
+  // `module`: the compiled interpreter of another runner, to share.
+  constructor(handlers, module = null) {
     this.handlers = handlers;
-    this.module = WebAssembly.compileStreaming(fetch('tarvik.wasm'));
+    this.module = module ?? WebAssembly.compileStreaming(fetch('tarvik.wasm'));
     this.spare = null;
     this.worker = null;
     this.prepare();
@@ -25,9 +26,10 @@ export class Runner {
     if (!this.spare) this.spare = new Worker('worker.js');
   }
 
-  // Runs `source` as program.tvk beside the session's files. On the page's
-  // terminal the run is interactive; otherwise (for checking transcripts)
-  // output is plain text and `input` is what a pipe would give.
+  // Runs `source` as program.tvk beside the session's files (or, with no
+  // source, the script that `args` names among them). On the page's terminal
+  // the run is interactive; otherwise (for checking transcripts) output is
+  // plain text and `input` is what a pipe would give.
   async run(source, files, {terminal = true, input = new Uint8Array(), args = ['--plain', SCRIPT_NAME]} = {}) {
     if (this.worker) this.stop();
     this.prepare();
@@ -37,7 +39,12 @@ export class Runner {
     const wasm = await this.module;
     if (this.worker !== worker) return;  // stopped meanwhile
     worker.onmessage = ({data}) => this.receive(worker, data);
-    const all = {...files, [SCRIPT_NAME]: new TextEncoder().encode(source)};
+    // A failure inside the interpreter ends the run like any other end.
+    worker.onerror = (event) => {
+      event.preventDefault();
+      this.receive(worker, {type: 'exit', status: 1, error: event.message || 'the interpreter stopped'});
+    };
+    const all = source === null ? files : {...files, [SCRIPT_NAME]: new TextEncoder().encode(source)};
     worker.postMessage({type: 'run', wasm, args, terminal, files: all, input});
   }
 

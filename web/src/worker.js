@@ -195,7 +195,14 @@ async function run({wasm, args, terminal, files, input}) {
     status = await module.ccall('tarvik_run', 'number', ['string', 'number'], [args.join('\n'), terminal ? 1 : 0],
                                 {async: true});
   } catch (e) {
-    error = e instanceof RangeError ? 'stack' : String(e && e.message || e);
+    if (e instanceof RangeError) {
+      // The browser's own stack ran out before the interpreter's guard
+      // could refuse the call (very deep expressions in deep recursion):
+      // the run ends with the message that guard gives.
+      page.write(new TextEncoder().encode('Runtime error: Stack overflow (max recursion depth 255)\n'));
+    } else {
+      error = String((e && e.message) || e);
+    }
   }
   sendOutput();
   postMessage({type: 'exit', status, error});

@@ -26,7 +26,7 @@ const groupOfScope = [
 
 // The words of every case-insensitive alternation (?i:a|b|c) in the grammar,
 // by the scope that the pattern (or its capture) gives them.
-export function grammarWords(grammar) {
+function grammarWords(grammar) {
   const words = Object.fromEntries(groupOfScope.map(([, group]) => [group, []]));
   const add = (scope, alternation) => {
     const entry = groupOfScope.find(([prefix]) => scope?.startsWith(prefix));
@@ -48,12 +48,26 @@ export function grammarWords(grammar) {
   return words;
 }
 
+// Every example with the files it imports (lib/...), which the page puts
+// among the session's files when the example is chosen.
 function examples() {
   const folder = join(root, 'examples');
+  const imports = (source, from, files) => {
+    for (const [, path] of source.matchAll(/^\s*import\s+"([^"]+)"/gim)) {
+      const name = join(from, path);
+      if (name in files) continue;
+      files[name] = readFileSync(join(folder, name), 'utf8');
+      imports(files[name], dirname(name), files);
+    }
+    return files;
+  };
   return readdirSync(folder)
     .filter((name) => name.endsWith('.tvk'))
     .sort()
-    .map((name) => ({name: basename(name, '.tvk'), source: readFileSync(join(folder, name), 'utf8')}));
+    .map((name) => {
+      const source = readFileSync(join(folder, name), 'utf8');
+      return {name: basename(name, '.tvk'), source, files: imports(source, '', {})};
+    });
 }
 
 const generated = {
