@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs one script fixture: NAME.tvk with NAME.out (expected stdout) and the
-# optional NAME.in (stdin), NAME.code (exit status, default 0) and NAME.args
-# (arguments instead of --batch; the word SCRIPT stands for the script path).
+# optional NAME.in (stdin), NAME.err (expected stderr), NAME.code (exit
+# status, default 0) and NAME.args (arguments instead of --batch; the word
+# SCRIPT stands for the script path).
 set -u
 binary=$1
 script=$2
@@ -34,7 +35,13 @@ if [ "$code" != "$expected_code" ]; then
   echo "exit status $code, expected $expected_code"
   status=1
 fi
-if [ -s actual.err ]; then
+if [ -f "$name.err" ]; then
+  if ! cmp -s actual.err "$name.err"; then
+    echo "stderr differs from $name.err:"
+    diff -u "$name.err" actual.err | head -60
+    status=1
+  fi
+elif [ -s actual.err ]; then
   echo "stderr:"; head -20 actual.err
 fi
 exit $status

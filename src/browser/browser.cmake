@@ -1,13 +1,13 @@
 # The browser build (scripts/build-web): the same interpreter core, with the
 # page's console, keyboard, clock and sound in place of the terminal's. The
-# grader, the POSIX terminal, the native sound device and the thread with the
+# grader, the POSIX terminal, the SDL sound device and the thread with the
 # large stack stay out. Included from the top-level CMakeLists.txt when the
 # compiler is Emscripten's.
 list(FILTER TARVIK_SOURCES EXCLUDE REGEX "/src/grader/")
 list(REMOVE_ITEM TARVIK_SOURCES
      ${CMAKE_SOURCE_DIR}/src/devices/posix_terminal.cpp
      ${CMAKE_SOURCE_DIR}/src/devices/clock.cpp
-     ${CMAKE_SOURCE_DIR}/src/devices/sound_stub.cpp
+     ${CMAKE_SOURCE_DIR}/src/devices/sound_device.cpp
      ${CMAKE_SOURCE_DIR}/src/exec/deep_stack.cpp)
 file(GLOB TARVIK_BROWSER_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/browser/*.cpp)
 

@@ -1,11 +1,13 @@
 // Sound on the page through Web Audio: tones with a short fade, and files of
-// the session decoded by the browser. Wave files and media files each have
-// a channel of their own, as on the desktop.
+// the session decoded by the browser (a file it cannot decode is silent).
+// Wave files and media files each have a channel of their own, as with the
+// desktop's sound device.
 #include <sys/stat.h>
 
 #include <string>
 
 #include "browser/page_bridge.h"
+#include "devices/media_command.h"
 #include "devices/sound.h"
 
 namespace tarvik {
@@ -14,13 +16,9 @@ namespace {
 enum Channel { kWaveChannel = 0, kMediaChannel = 1 };
 enum PlayMode { kPlaySync = 0, kPlayAsync = 1, kPlayLoop = 2 };
 
-bool isReadableFile(const std::string& path) {
+bool isRegularFile(const std::string& path) {
   struct stat info {};
   return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
-bool startsWith(std::string_view text, std::string_view prefix) {
-  return text.substr(0, prefix.size()) == prefix;
 }
 
 class WebAudioSound : public SoundDevice {
@@ -36,35 +34,41 @@ class WebAudioSound : public SoundDevice {
     tarvik_play_sound(kWaveChannel, path->c_str(), play);
   }
 
-  // The commands PLAYSOUND sends: open "path" type mpegvideo alias NAME,
-  // play NAME [repeat|wait], close NAME.
   int MediaCommand(std::string_view command) override {
-    if (startsWith(command, "open \"")) {
-      std::string_view rest = command.substr(6);
-      size_t end = rest.find('"');
-      if (end == std::string_view::npos) return 1;
-      std::string path(rest.substr(0, end));
-      if (!isReadableFile(path)) return 1;
-      mediaPath_ = path;
-      return 0;
+    MediaRequest request = parseMediaCommand(command);
+    switch (request.verb) {
+      case MediaVerb::Open:
+        if (!alias_.empty()) return kMediaAliasInUse;
+        if (!isRegularFile(request.path)) return kMediaCannotOpen;
+        alias_ = request.alias;
+        path_ = request.path;
+        return kMediaOk;
+      case MediaVerb::Play:
+        if (alias_.empty() || request.alias != alias_) return kMediaNotOpen;
+        tarvik_play_sound(kMediaChannel, path_.c_str(),
+                          request.repeat ? kPlayLoop : request.wait ? kPlaySync : kPlayAsync);
+        return kMediaOk;
+      case MediaVerb::Close:
+        if (alias_.empty() || request.alias != alias_) return kMediaNotOpen;
+        tarvik_stop_sound(kMediaChannel);
+        alias_.clear();
+        return kMediaOk;
+      case MediaVerb::Unknown:
+        break;
     }
-    if (startsWith(command, "play ")) {
-      if (mediaPath_.empty()) return 1;
-      bool wait = command.ends_with(" wait"), repeat = command.ends_with(" repeat");
-      tarvik_play_sound(kMediaChannel, mediaPath_.c_str(), wait ? kPlaySync : repeat ? kPlayLoop : kPlayAsync);
-      return 0;
-    }
-    if (startsWith(command, "close ")) {
-      tarvik_stop_sound(kMediaChannel);
-      bool wasOpen = !mediaPath_.empty();
-      mediaPath_.clear();
-      return wasOpen ? 0 : 1;
-    }
-    return 1;
+    return kMediaUnknownCommand;
+  }
+
+  bool Audible() override { return true; }
+
+  void StopAll() override {
+    tarvik_stop_sound(kWaveChannel);
+    tarvik_stop_sound(kMediaChannel);
   }
 
  private:
-  std::string mediaPath_;  // the open media file; empty when none is open
+  std::string alias_;  // of the open media file; empty when none is open
+  std::string path_;
 };
 
 }  // namespace

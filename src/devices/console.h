@@ -32,6 +32,11 @@ class Console {
   virtual void Tone(int frequency, int durationMs) = 0;
   virtual void PlayWave(const std::string* path, WaveMode mode) = 0;  // null path stops
   virtual int MediaCommand(std::string_view command) = 0;             // 0 is success
+  // BEEP's sound: 1000 Hz for a quarter second. A console that cannot be
+  // heard may ring the terminal's bell instead.
+  virtual void Beep() { Tone(1000, 250); }
+  // Cuts off every sound still playing; the end of a run calls it.
+  virtual void StopSounds() {}
 
   virtual int Width() const = 0;
   virtual int Column() const = 0;  // 0-based column of the cursor

@@ -11,7 +11,11 @@ MessageSink& sink() {
 }
 }  // namespace
 
-void setMessageSink(MessageSink s) { sink() = std::move(s); }
+MessageSink setMessageSink(MessageSink s) {
+  MessageSink previous = std::move(sink());
+  sink() = std::move(s);
+  return previous;
+}
 
 void emitMessageLine(std::string_view line) {
   if (sink()) {

@@ -9,7 +9,20 @@ namespace tarvik {
 
 using MessageSink = std::function<void(std::string_view)>;
 
-void setMessageSink(MessageSink sink);
+// Returns the sink that was set before.
+MessageSink setMessageSink(MessageSink sink);
 void emitMessageLine(std::string_view line);
+
+// Points the messages somewhere else for as long as it lives.
+class ScopedMessageSink {
+ public:
+  explicit ScopedMessageSink(MessageSink sink) : previous_(setMessageSink(std::move(sink))) {}
+  ~ScopedMessageSink() { setMessageSink(std::move(previous_)); }
+  ScopedMessageSink(const ScopedMessageSink&) = delete;
+  ScopedMessageSink& operator=(const ScopedMessageSink&) = delete;
+
+ private:
+  MessageSink previous_;
+};
 
 }  // namespace tarvik

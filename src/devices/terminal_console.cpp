@@ -295,4 +295,12 @@ int TerminalConsole::MediaCommand(std::string_view command) {
   return sound_->MediaCommand(command);
 }
 
+void TerminalConsole::Beep() {
+  // Where no sound can be heard, the learner still hears the terminal's bell.
+  if (writesCodes() && !sound_->Audible()) buffer_ += '\a';
+  Tone(1000, 250);
+}
+
+void TerminalConsole::StopSounds() { sound_->StopAll(); }
+
 }  // namespace tarvik

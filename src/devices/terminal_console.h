@@ -55,6 +55,8 @@ class TerminalConsole : public Console {
   void Tone(int frequency, int durationMs) override;
   void PlayWave(const std::string* path, WaveMode mode) override;
   int MediaCommand(std::string_view command) override;
+  void Beep() override;
+  void StopSounds() override;
 
   int Width() const override;
   int Column() const override;

@@ -1,5 +1,6 @@
 #include "driver/driver.h"
 
+#include "driver/check.h"
 #include "driver/loader.h"
 #include "storage/text.h"
 
@@ -48,6 +49,7 @@ struct CommandLine {
   bool batchMode = false;
   bool plainMode = false;  // only the script's own transcript: no banner, codes or key waits
   bool gradeMode = false;  // the grader takes over the whole command line
+  bool check = false;       // parse and report without running
   std::string scriptPath;
   Request request = Request::Run;
   std::string unknownOption;  // as typed
@@ -73,6 +75,8 @@ CommandLine scanArguments(const std::vector<std::string>& args) {
     } else if (option == "--grade") {
       cl.gradeMode = true;
       break;
+    } else if (option == "--check") {
+      cl.check = true;
     } else if (option == "--help" || option == "-h") {
       cl.ask(Request::Help);
     } else if (option == "--version") {
@@ -100,20 +104,22 @@ void printBanner(Console& console, const std::string& path) {
 
 // Runs the script named on the command line; returns the exit status.
 int loadAndRun(const CommandLine& cl, Console& console) {
-  std::string source = loadFile(cl.scriptPath);
-  if (source.empty()) {
+  SourceText source;
+  DiagnosticWriter diagnostics(source, DiagnosticWriter::Style::Locations, &console);
+  std::string problem;
+  std::string script = loadSource(cl.scriptPath, kMaxSourceBytes, false, problem);
+  if (script.empty()) {
     setForeground(console, kLightRed);
-    console.WriteText("Could not read file: " + cl.scriptPath, true);
+    std::string message = "Could not read file: " + cl.scriptPath;
+    console.WriteText(message, true);
+    diagnostics.reportUnreadable(message, cl.scriptPath, problem);
     return 1;
   }
   if (!cl.quiet()) printBanner(console, cl.scriptPath);
 
-  ImportList imports;
-  imports.add(toLower(cl.scriptPath));
-  std::string expanded = expandImports(source, dirPart(cl.scriptPath), imports, console);
-
   ScriptOutcome outcome;
-  int status = runScript(expanded, console, cl.batchMode, &outcome);
+  source = expandImports(std::move(script), cl.scriptPath, console, &diagnostics);
+  int status = runScript(source.text, console, cl.batchMode, &outcome, &diagnostics);
   // SYSTEM ends the process at once: nothing more is printed.
   if (outcome.systemExit) return status;
 
@@ -150,6 +156,7 @@ int runDriver(const std::vector<std::string>& args, Console& console, std::ostre
   }
 
   int status = 0;
+  if (cl.check && !cl.scriptPath.empty()) return checkScript(cl.scriptPath);
   if (cl.scriptPath.empty()) {
     setForeground(console, kLightCyan);
     console.WriteText("Usage: Tarvik [--batch] <script>", true);

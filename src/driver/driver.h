@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "devices/console.h"
+#include "devices/diagnostics.h"
 
 namespace tarvik {
 
@@ -29,7 +30,8 @@ struct ScriptOutcome {
   bool syntaxErrors = false;  // the parse found errors, nothing ran
   bool systemExit = false;    // SYSTEM ended the process: nothing more is printed
 };
+// The diagnostics, when given, hear where each message of the run points.
 int runScript(std::string_view source, Console& console, bool batchMode,
-              ScriptOutcome* outcome = nullptr);
+              ScriptOutcome* outcome = nullptr, Diagnostics* diagnostics = nullptr);
 
 }  // namespace tarvik

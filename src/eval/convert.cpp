@@ -3,10 +3,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
+#include "eval/number_text.h"
 #include "numeric/complex.h"
 #include "numeric/rational.h"
 
@@ -59,8 +58,8 @@ std::string numberToText(double x) {
     auto res = std::to_chars(buf, buf + sizeof buf, static_cast<int64_t>(x));
     return std::string(buf, res.ptr);
   }
-  char buf[48];
-  int len = std::snprintf(buf, sizeof buf - 4, "%.16g", x);
+  char buf[kNumberTextCapacity + 4];
+  int len = formatGeneral(x, 16, buf);
   widenExponent(buf, len);
   if (len > 0 && buf[len - 1] == '.') --len;
   return std::string(buf, len);
@@ -89,19 +88,14 @@ double textToNumber(std::string_view text) {
     return static_cast<double>(static_cast<int64_t>(acc));
   }
   if (rest.size() >= 2 && rest[0] == '0' && (rest[1] == 'x' || rest[1] == 'X')) return 0;
-  char small[64];
-  std::string large;
-  char* buf = small;
-  if (rest.size() >= sizeof small) {
-    large.resize(rest.size() + 1);
-    buf = large.data();
+  // "D" is the exponent letter of double precision in older BASICs: 1d3 is 1e3.
+  if (rest.find_first_of("Dd") == std::string_view::npos) return parseNumberPrefix(rest);
+  std::string replaced(rest);
+  for (char& c : replaced) {
+    if (c == 'D') c = 'E';
+    else if (c == 'd') c = 'e';
   }
-  for (size_t k = 0; k < rest.size(); ++k) {
-    char c = rest[k];
-    buf[k] = c == 'D' ? 'E' : c == 'd' ? 'e' : c;
-  }
-  buf[rest.size()] = '\0';
-  return std::strtod(buf, nullptr);
+  return parseNumberPrefix(replaced);
 }
 
 Value textToValue(std::string_view text) {
@@ -146,25 +140,6 @@ double storedNumber(const Value& v) {
     case ValueKind::Text: return textToNumber(v.text);
     default: return 0;  // "true", "RAT:..." and "CPLX:..." do not start with a number
   }
-}
-
-double roundTo16DigitsSlow(double x) {
-  if (isSmallWhole(x) || !std::isfinite(x)) return x;
-  char buf[40];
-  // Numbers whose shortest round-trip form has at most 16 digits survive unchanged.
-  auto shortest = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific);
-  char* e = static_cast<char*>(std::memchr(buf, 'e', shortest.ptr - buf));
-  int digits = 0;
-  for (char* p = buf; p < e; ++p) digits += (*p >= '0' && *p <= '9');
-  if (digits <= 16) return x;
-  auto rounded = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::general, 16);
-  double back = 0;
-  // Near the top of the range the 16-digit form can exceed the largest double;
-  // reading it back then gives infinity, as it does through the stored text.
-  if (std::from_chars(buf, rounded.ptr, back).ec == std::errc::result_out_of_range) {
-    return std::copysign(HUGE_VAL, x);
-  }
-  return back;
 }
 
 Value normalizeStored(Value v) {

@@ -21,7 +21,8 @@ std::string valueToText(const Value& v);
 // (textToNumber of valueToText): used by NEXT, INC/DEC and compound assignment.
 double storedNumber(const Value& v);
 // A number as it comes back after a trip through its 16-digit text form.
-// Whole numbers below 1e15 come back unchanged without any formatting work.
+// Whole numbers below 1e15 come back unchanged without any formatting work;
+// most others are rounded in integer arithmetic (sixteen_digits.cpp).
 double roundTo16DigitsSlow(double x);
 inline double roundTo16Digits(double x) {
   if (x > -1e15 && x < 1e15 && x == static_cast<double>(static_cast<long long>(x))) return x;

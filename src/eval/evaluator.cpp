@@ -12,6 +12,7 @@
 #include "exec/procedures.h"
 #include "numeric/complex.h"
 #include "numeric/rational.h"
+#include "storage/text.h"
 
 namespace tarvik {
 
@@ -42,6 +43,17 @@ Value typeMismatch(Interpreter& in, const char* message) {
 
 bool textEqual(const Value& a, const Value& b) { return a.text == b.text; }
 
+// <, >, <= or >= on two numbers (false when either is NaN).
+template <typename T>
+bool ordered(OpCode op, T x, T y) {
+  switch (op) {
+    case OpCode::Lt: return x < y;
+    case OpCode::Gt: return x > y;
+    case OpCode::Le: return x <= y;
+    default: return x >= y;
+  }
+}
+
 // The plain operators, on the number fields (text counts as 0) or texts.
 Value plainOperator(Interpreter& in, OpCode op, const Value& a, const Value& b) {
   double x = a.number, y = b.number;
@@ -63,16 +75,19 @@ Value plainOperator(Interpreter& in, OpCode op, const Value& a, const Value& b) 
     case OpCode::Mod: {
       int64_t q = roundToInt32(y);
       if (q == 0) {
-        in.message(op == OpCode::IntDiv ? "Division by zero in \\" : "Division by zero in MOD");
+        in.errorMessage(op == OpCode::IntDiv ? "Division by zero in \\" : "Division by zero in MOD");
         return Value::ofNumber(0);
       }
       int64_t p = roundToInt32(x);
       return Value::ofNumber(static_cast<double>(op == OpCode::IntDiv ? p / q : p % q));
     }
-    case OpCode::Lt: return Value::ofBool(x < y);
-    case OpCode::Gt: return Value::ofBool(x > y);
-    case OpCode::Le: return Value::ofBool(x <= y);
-    case OpCode::Ge: return Value::ofBool(x >= y);
+    case OpCode::Lt:
+    case OpCode::Gt:
+    case OpCode::Le:
+    case OpCode::Ge:
+      // Two texts are ordered as texts; a text against a number counts as 0.
+      if (a.isText() && b.isText()) return Value::ofBool(ordered(op, compareText(a.text, b.text), 0));
+      return Value::ofBool(ordered(op, x, y));
     case OpCode::Eq:
       if (a.isNumber() && b.isNumber()) return Value::ofBool(x == y);
       return Value::ofBool(textEqual(a, b));
@@ -180,11 +195,11 @@ Value evaluateOperator(Interpreter& in, const ExprNode& node) {
 Value arrayElement(Interpreter& in, const ExprNode& node, std::span<const Value> args) {
   ArrayEntry* array = in.arrays.find(node.slot);
   if (!array) {
-    in.message("Unknown function or array: " + node.text);
+    in.errorMessage("Unknown function or array: " + node.text);
     return Value::ofNumber(0);
   }
   if (args.empty() || static_cast<int64_t>(args.size()) != array->dims) {
-    in.message("Wrong number of dimensions for array: " + node.text);
+    in.errorMessage("Wrong number of dimensions for array: " + node.text);
     return Value::ofNumber(0);
   }
   int64_t i = floorToInt64(args[0].number);
@@ -192,13 +207,13 @@ Value arrayElement(Interpreter& in, const ExprNode& node, std::span<const Value>
   if (array->dims == 2) {
     int64_t j = floorToInt64(args[1].number);
     if (!array->inBounds1(i) || !array->inBounds2(j)) {
-      in.message("Subscript out of range: " + node.text);
+      in.errorMessage("Subscript out of range: " + node.text);
       return Value::ofNumber(0);
     }
     offset = array->offset(i, j);
   } else {
     if (!array->inBounds1(i)) {
-      in.message("Subscript out of range: " + node.text);
+      in.errorMessage("Subscript out of range: " + node.text);
       return Value::ofNumber(0);
     }
     offset = array->offset(i);
@@ -225,7 +240,7 @@ Value evaluateCall(Interpreter& in, const ExprNode& node) {
     }
     case Binding::UserFunction: result = callProcedure(in, node.slot, args); break;
     case Binding::Array: result = arrayElement(in, node, args); break;
-    default: in.message("Unknown function or array: " + node.text); break;
+    default: in.errorMessage("Unknown function or array: " + node.text); break;
   }
   in.argStack.resize(base);
   return result;

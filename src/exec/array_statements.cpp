@@ -68,7 +68,7 @@ bool rowKeyGreater(const ArrayEntry& a, int64_t row1, int64_t row2, int64_t colu
   int64_t cols = a.columns();
   int64_t k1 = (row1 - a.lower1) * cols + column;
   int64_t k2 = (row2 - a.lower1) * cols + column;
-  if (a.isString) return a.texts[k1] > a.texts[k2];
+  if (a.isString) return compareText(a.texts[k1], a.texts[k2]) > 0;
   return a.numbers[k1] > a.numbers[k2];
 }
 

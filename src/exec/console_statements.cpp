@@ -121,7 +121,7 @@ bool execInput(Interpreter& in, const InputStmt& s) {
     if (!line) {
       // Nothing more will ever be typed: end the run instead of waiting forever.
       if (in.console.Column() > 0) in.console.WriteText("", true);
-      in.message("Runtime error: Input ended while waiting for INPUT");
+      in.errorMessage("Runtime error: Input ended while waiting for INPUT");
       in.runtimeErrorSeen = true;
       in.halt(1);
       return true;
@@ -173,7 +173,7 @@ bool execLocate(Interpreter& in, const TwoArgStmt& s) {
 }
 
 bool execBeep(Interpreter& in) {
-  in.console.Tone(1000, 250);
+  in.console.Beep();
   return false;
 }
 
@@ -203,7 +203,7 @@ bool execAlert(Interpreter& in, const ArgStmt& s) {
     in.message("[ALERTA] " + text);
     return false;
   }
-  in.console.Tone(1000, 250);
+  in.console.Beep();
   in.console.WriteText("", true);
   in.console.SetColors(kWhite, kRed, false, false);
   in.console.WriteText(" [!] ALERTA: " + text + " ", true);
@@ -230,7 +230,7 @@ bool execPlaySound(Interpreter& in, const TwoArgStmt& s) {
   }
   in.console.MediaCommand("close t_snd");
   if (in.console.MediaCommand("open \"" + path + "\" type mpegvideo alias t_snd") != 0) {
-    in.message("Error playing audio file: " + path);
+    in.errorMessage("Error playing audio file: " + path);
     return false;
   }
   std::string play = "play t_snd";
@@ -245,7 +245,7 @@ bool execMatPrint(Interpreter& in, const MatPrintStmt& s) {
   std::string format = s.format ? evaluate(in, s.format.get()).text : "";
   const ArrayEntry* array = in.arrays.find(s.array.arrayId);
   if (!array) {
-    in.message("Array not dimensioned: " + s.array.name);
+    in.errorMessage("Array not dimensioned: " + s.array.name);
     return false;
   }
   auto element = [&](int64_t offset) {

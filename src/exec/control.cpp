@@ -7,6 +7,7 @@
 #include "exec/executor.h"
 #include "exec/handlers.h"
 #include "exec/interpreter.h"
+#include "parser/hints.h"
 #include "storage/text.h"
 
 namespace tarvik {
@@ -29,7 +30,13 @@ bool continueAt(Interpreter& in, int64_t index) {
 // only reports and lets the program go on.
 bool jumpToLabel(Interpreter& in, int64_t target, const std::string& label) {
   if (target >= 0) return jumpTo(in, target);
-  in.message("Unknown label: " + label);
+  std::string hint;
+  if (in.diagnostics && in.program) {
+    const StringMap& labels = in.frames.empty() ? in.program->labelIndex
+                                                : in.program->procs[in.frames.back().procIndex].labels;
+    hint = undefinedLabelHint(label, labels, *in.program, false);
+  }
+  in.errorMessage("Unknown label: " + label, hint);
   return false;
 }
 
@@ -250,9 +257,6 @@ bool execSelectCase(Interpreter& in, const SelectCaseStmt& s) {
 
 namespace {
 
-// Text order: bytes as unsigned values, a shorter common prefix first.
-int compareText(const std::string& a, const std::string& b) { return a.compare(b); }
-
 bool compareByOp(const std::string& op, int cmp) {
   if (op == "=") return cmp == 0;
   if (op == "<>") return cmp != 0;
@@ -368,7 +372,8 @@ bool execEnd(Interpreter& in) {
 
 bool execStop(Interpreter& in) {
   in.console.SetColors(12, 0, false, true);
-  in.message("Break (STOP) at statement " + signPadded(in.pc));
+  // Not an error, but the statement number alone does not say which line stopped.
+  in.errorMessage("Break (STOP) at statement " + signPadded(in.pc));
   in.console.SetColors(7, 0, false, true);
   in.stop();
   return true;

@@ -46,10 +46,13 @@ bool readIntoElement(Interpreter& in, const ReadTarget& t, const Value& item) {
 void buildDataPool(Interpreter& in, ParsedProgram& program) {
   in.dataPool.clear();
   in.dataPos = 0;
-  for (const ExprPtr& expr : program.dataExprs) {
+  for (size_t i = 0; i < program.dataExprs.size(); ++i) {
+    const ExprPtr& expr = program.dataExprs[i];
     if (!expr) continue;  // an item that failed to parse
+    in.dataLine = i < program.dataLines.size() ? program.dataLines[i] : kNoLine;
     in.dataPool.push_back(evaluate(in, expr.get()));
   }
+  in.dataLine = kNoLine;
   program.dataExprs.clear();
   // An item's error must not keep the program from starting.
   in.leaveBody = false;

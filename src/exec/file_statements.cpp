@@ -110,7 +110,7 @@ bool execClose(Interpreter& in, const CloseStmt& s) {
   }
   for (const ExprPtr& expr : s.channels) {
     int64_t channel = evaluateWhole(in, expr.get());
-    if (channel < 1 || channel > FileChannelTable::kChannels) in.message("Invalid file channel in CLOSE: #" + signPadded(channel));
+    if (channel < 1 || channel > FileChannelTable::kChannels) in.errorMessage("Invalid file channel in CLOSE: #" + signPadded(channel));
     else in.channels.CloseChannel(channel);
   }
   return false;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "devices/console.h"
+#include "devices/diagnostics.h"
 #include "devices/file_channels.h"
 #include "eval/random.h"
 #include "eval/value.h"
@@ -97,11 +98,22 @@ class Interpreter {
   bool systemExit = false;  // the halt came from SYSTEM
   int exitCode = 0;
 
+  // Where messages point. Found from the running statement only when a
+  // message is printed, so the run loop pays nothing for it.
+  Diagnostics* diagnostics = nullptr;
+  uint32_t dataLine = kNoLine;  // the DATA item evaluated before the run
+  int64_t stoppedPc = -1;       // the statement that stopped, once pc holds kStopPc
+  uint32_t currentLine() const;
+
   // Prints one line in the current colours.
   void message(std::string_view line);
+  // A message about the running statement that does not stop it (an error
+  // that lets the run go on): the line, then, for the front end, where it
+  // happened and the hint.
+  void errorMessage(std::string_view line, std::string_view hint = {});
   // A runtime error: prints the line and stops the running body (the program,
   // or only the running procedure call).
-  void runtimeError(std::string_view line);
+  void runtimeError(std::string_view line, std::string_view hint = {});
   // END and STOP: the running body ends (not an error).
   void stop();
   // SYSTEM, or input that ended: the whole run ends with this status.

@@ -11,6 +11,7 @@
 #include "exec/executor.h"
 #include "exec/handlers.h"
 #include "exec/interpreter.h"
+#include "parser/hints.h"
 #include "storage/text.h"
 
 namespace tarvik {
@@ -133,7 +134,8 @@ Value callProcedure(Interpreter& in, int procIndex, std::span<Value> args) {
 
 bool execCall(Interpreter& in, const CallStmt& s) {
   if (s.procIndex < 0) {
-    in.runtimeError("Runtime error: Undefined SUB: " + s.procName);
+    std::string hint = in.diagnostics && in.program ? undefinedSubHint(s.procName, *in.program) : "";
+    in.runtimeError("Runtime error: Undefined SUB: " + s.procName, hint);
     return true;
   }
   std::vector<Value> args;

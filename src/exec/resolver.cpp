@@ -11,7 +11,8 @@ namespace {
 
 class Resolver {
  public:
-  Resolver(Interpreter& in, const ParsedProgram& program) : in_(in), program_(program) {}
+  Resolver(Interpreter& in, const ParsedProgram& program, NameObserver* observer = nullptr)
+      : in_(in), program_(program), observer_(observer) {}
 
   void expr(ExprNode* node) {
     if (!node) return;
@@ -27,6 +28,17 @@ class Resolver {
     ref.slot = in_.vars.slotFor(ref.name);
     ref.arrayId = in_.arrays.idFor(ref.name);
   }
+  // A name the statement uses as a scalar variable, or as an array.
+  void scalar(NameRef& ref) {
+    name(ref);
+    if (observer_ && !ref.name.empty()) observer_->variable(ref.name, line_);
+  }
+  void collection(NameRef& ref) {
+    name(ref);
+    if (observer_ && !ref.name.empty()) observer_->collection(ref.name);
+  }
+  void target(NameRef& ref, bool indexed) { indexed ? collection(ref) : scalar(ref); }
+  void setLine(uint32_t line) { line_ = line; }
 
   void body(Program& program) {
     for (StmtPtr& s : program.stmts) stmt(s.get());
@@ -54,6 +66,7 @@ class Resolver {
     }
     node.binding = Binding::Variable;
     node.slot = in_.vars.slotFor(node.text);
+    if (observer_) observer_->variable(node.text, line_);
   }
 
   void bindCall(ExprNode& node) {
@@ -71,14 +84,18 @@ class Resolver {
     }
     node.binding = Binding::Array;
     node.slot = in_.arrays.idFor(node.text);
+    if (observer_) observer_->collection(node.text);
   }
 
   Interpreter& in_;
   const ParsedProgram& program_;
+  NameObserver* observer_;
+  uint32_t line_ = kNoLine;  // the statement being resolved
 };
 
 void Resolver::stmt(Stmt* s) {
   if (!s) return;
+  line_ = s->line;
   switch (s->kind) {
     case StmtKind::Print: {
       auto* p = static_cast<PrintStmt*>(s);
@@ -92,7 +109,7 @@ void Resolver::stmt(Stmt* s) {
     }
     case StmtKind::Input: {
       auto* p = static_cast<InputStmt*>(s);
-      for (NameRef& n : p->names) name(n);
+      for (NameRef& n : p->names) scalar(n);
       expr(p->channel.get());
       break;
     }
@@ -120,7 +137,7 @@ void Resolver::stmt(Stmt* s) {
       break;
     case StmtKind::For: {
       auto* p = static_cast<ForStmt*>(s);
-      name(p->variable);
+      scalar(p->variable);
       expr(p->start.get());
       expr(p->limit.get());
       expr(p->step.get());
@@ -128,8 +145,8 @@ void Resolver::stmt(Stmt* s) {
     }
     case StmtKind::ForIn: {
       auto* p = static_cast<ForInStmt*>(s);
-      name(p->variable);
-      name(p->array);
+      scalar(p->variable);
+      collection(p->array);
       break;
     }
     case StmtKind::While: expr(static_cast<WhileStmt*>(s)->condition.get()); break;
@@ -158,13 +175,13 @@ void Resolver::stmt(Stmt* s) {
     }
     case StmtKind::MatPrint: {
       auto* p = static_cast<MatPrintStmt*>(s);
-      name(p->array);
+      collection(p->array);
       expr(p->format.get());
       break;
     }
     case StmtKind::Assign: {
       auto* p = static_cast<AssignStmt*>(s);
-      name(p->target);
+      target(p->target, p->index1 != nullptr);
       expr(p->index1.get());
       expr(p->index2.get());
       expr(p->value.get());
@@ -172,7 +189,7 @@ void Resolver::stmt(Stmt* s) {
     }
     case StmtKind::Dim:
       for (ArrayDecl& d : static_cast<DimStmt*>(s)->decls) {
-        name(d.name);
+        collection(d.name);
         expr(d.low1.get());
         expr(d.high1.get());
         expr(d.low2.get());
@@ -181,7 +198,7 @@ void Resolver::stmt(Stmt* s) {
       }
       break;
     case StmtKind::Erase:
-      for (NameRef& n : static_cast<EraseStmt*>(s)->names) name(n);
+      for (NameRef& n : static_cast<EraseStmt*>(s)->names) collection(n);
       break;
     case StmtKind::Swap: {
       auto* p = static_cast<SwapStmt*>(s);
@@ -193,15 +210,15 @@ void Resolver::stmt(Stmt* s) {
     }
     case StmtKind::Redim: {
       auto* p = static_cast<RedimStmt*>(s);
-      name(p->array);
+      collection(p->array);
       expr(p->size1.get());
       expr(p->size2.get());
       break;
     }
     case StmtKind::ArrayOp: {
       auto* p = static_cast<ArrayOpStmt*>(s);
-      name(p->array);
-      name(p->popTarget);
+      collection(p->array);
+      scalar(p->popTarget);
       expr(p->arg1.get());
       expr(p->arg2.get());
       expr(p->arg3.get());
@@ -209,7 +226,7 @@ void Resolver::stmt(Stmt* s) {
     }
     case StmtKind::IncDec: {
       auto* p = static_cast<IncDecStmt*>(s);
-      name(p->target);
+      target(p->target, p->index1 != nullptr);
       expr(p->index1.get());
       expr(p->index2.get());
       expr(p->amount.get());
@@ -217,21 +234,22 @@ void Resolver::stmt(Stmt* s) {
     }
     case StmtKind::Split: {
       auto* p = static_cast<SplitStmt*>(s);
-      name(p->array);
+      collection(p->array);
       expr(p->source.get());
       expr(p->delimiter.get());
       break;
     }
     case StmtKind::DictOp: {
       auto* p = static_cast<DictOpStmt*>(s);
-      name(p->dest);
+      if (observer_) observer_->collection(p->dictName);
+      collection(p->dest);
       expr(p->key.get());
       expr(p->value.get());
       break;
     }
     case StmtKind::MidAssign: {
       auto* p = static_cast<MidAssignStmt*>(s);
-      name(p->target);
+      scalar(p->target);
       expr(p->arg1.get());
       expr(p->arg2.get());
       expr(p->value.get());
@@ -239,14 +257,14 @@ void Resolver::stmt(Stmt* s) {
     }
     case StmtKind::Read:
       for (ReadTarget& t : static_cast<ReadStmt*>(s)->targets) {
-        name(t.name);
+        target(t.name, t.index1 != nullptr);
         expr(t.index1.get());
         expr(t.index2.get());
       }
       break;
     case StmtKind::DimAs: {
       auto* p = static_cast<DimAsStmt*>(s);
-      name(p->target);
+      target(p->target, p->isArray);
       expr(p->low1.get());
       expr(p->high1.get());
       break;
@@ -258,7 +276,7 @@ void Resolver::stmt(Stmt* s) {
       break;
     }
     case StmtKind::Local:
-      for (NameRef& n : static_cast<LocalStmt*>(s)->names) name(n);
+      for (NameRef& n : static_cast<LocalStmt*>(s)->names) scalar(n);
       break;
     default: break;
   }
@@ -266,15 +284,20 @@ void Resolver::stmt(Stmt* s) {
 
 }  // namespace
 
-void resolveProgram(Interpreter& in, ParsedProgram& program) {
-  Resolver r(in, program);
+void resolveProgram(Interpreter& in, ParsedProgram& program, NameObserver* observer) {
+  Resolver r(in, program, observer);
   r.body(program.main);
   for (ProcDef& proc : program.procs) {
     proc.resultSlot = in.vars.slotFor(proc.displayName);
-    for (ProcParam& param : proc.params) r.name(param.name);
+    if (observer && proc.isFunction) observer->variable(proc.displayName, proc.line);
+    r.setLine(proc.line);
+    for (ProcParam& param : proc.params) r.scalar(param.name);
     r.body(proc.body);
   }
-  for (ExprPtr& e : program.dataExprs) r.expr(e.get());
+  for (size_t i = 0; i < program.dataExprs.size(); ++i) {
+    r.setLine(i < program.dataLines.size() ? program.dataLines[i] : kNoLine);
+    r.expr(program.dataExprs[i].get());
+  }
 }
 
 void resolveExpression(Interpreter& in, const ParsedProgram& program, ExprNode* node) {

@@ -7,6 +7,7 @@
 #include "exec/data.h"
 #include "exec/deep_stack.h"
 #include "exec/executor.h"
+#include "exec/heap_tuning.h"
 #include "exec/interpreter.h"
 #include "exec/resolver.h"
 #include "lexer/token.h"
@@ -16,16 +17,18 @@ namespace tarvik {
 
 namespace {
 
-int runScriptHere(std::string_view source, Console& console, bool batchMode, ScriptOutcome* outcome) {
+int runScriptHere(std::string_view source, Console& console, bool batchMode, ScriptOutcome* outcome,
+                  Diagnostics* diagnostics) {
   console.SetColors(7, 0, false, false);
   Interpreter in(console, batchMode);
-  setMessageSink([&console](std::string_view line) { console.WriteText(line, true); });
+  in.diagnostics = diagnostics;
+  setMessageSink([&in](std::string_view line) { in.errorMessage(line); });
   // Each run gets a different random sequence: the whole clock reading seeds
   // the generator, so two runs in the same second differ too.
   in.rng.seed(Random::clockSeed(console.TimerSeconds()));
 
   std::vector<Token> tokens = tokenize(source);
-  ParsedProgram program = parseProgram(tokens, console);
+  ParsedProgram program = parseProgram(tokens, console, diagnostics);
   tokens.clear();
   int status = 0;
   if (program.syntaxErrors > 0) {
@@ -46,6 +49,8 @@ int runScriptHere(std::string_view source, Console& console, bool batchMode, Scr
       in.runtimeError("Runtime error: Out of memory");
     }
     in.channels.CloseAllChannels();
+    // A sound still playing in the background ends with the run.
+    console.StopSounds();
     if (in.haltRequested) {
       status = in.exitCode;
       if (outcome) outcome->systemExit = in.systemExit;
@@ -60,9 +65,11 @@ int runScriptHere(std::string_view source, Console& console, bool batchMode, Scr
 
 }  // namespace
 
-int runScript(std::string_view source, Console& console, bool batchMode, ScriptOutcome* outcome) {
+int runScript(std::string_view source, Console& console, bool batchMode, ScriptOutcome* outcome,
+              Diagnostics* diagnostics) {
   int status = 0;
-  runWithDeepStack([&] { status = runScriptHere(source, console, batchMode, outcome); });
+  tuneHeapForScripts();
+  runWithDeepStack([&] { status = runScriptHere(source, console, batchMode, outcome, diagnostics); });
   return status;
 }
 

@@ -31,6 +31,8 @@ enum class TokenKind : int64_t {
 struct Token {
   std::string text;
   TokenKind kind;
+  uint32_t line = 0;    // line of the source text where the token starts (0-based)
+  uint32_t column = 0;  // byte column in that line (1-based)
 };
 
 // Turns the import-expanded source into tokens; the last one is always EndOfInput.

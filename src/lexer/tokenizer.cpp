@@ -1,6 +1,7 @@
 // One left-to-right pass over the import-expanded source. The tokenizer never
 // fails: every byte becomes part of a token, is skipped, or becomes a
 // one-character operator that the parser can complain about.
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,7 +38,7 @@ class Scanner {
         case Mode::BlockComment: blockCommentStep(); break;
       }
     }
-    emit(TokenKind::EndOfInput, "");
+    emitAt(src_.size(), TokenKind::EndOfInput, "");
     return std::move(tokens_);
   }
 
@@ -56,19 +57,40 @@ class Scanner {
   }
   bool has(size_t offset) const { return pos_ + offset < src_.size(); }
 
-  void emit(TokenKind kind, std::string text) {
-    tokens_.push_back(Token{std::move(text), kind});
+  // Where the token being scanned started, and the line count up to there.
+  size_t start_ = 0;
+  size_t counted_ = 0;     // line feeds before this offset are counted
+  uint32_t line_ = 0;
+  size_t lineBegin_ = 0;   // offset of the first byte of line_
+
+  void countLinesUpTo(size_t at) {
+    while (counted_ < at) {
+      const void* found = std::memchr(src_.data() + counted_, '\n', at - counted_);
+      if (!found) break;
+      size_t feed = static_cast<size_t>(static_cast<const char*>(found) - src_.data());
+      ++line_;
+      lineBegin_ = feed + 1;
+      counted_ = feed + 1;
+    }
+    if (counted_ < at) counted_ = at;
+  }
+
+  void emitAt(size_t at, TokenKind kind, std::string text) {
+    countLinesUpTo(at);
+    tokens_.push_back(Token{std::move(text), kind, line_, static_cast<uint32_t>(at - lineBegin_ + 1)});
     lineStart_ = (kind == TokenKind::Newline);
   }
-  void emitNewline() { emit(TokenKind::Newline, "\\n"); }
+  void emit(TokenKind kind, std::string text) { emitAt(start_, kind, std::move(text)); }
+  // `at` is the offset of the line feed itself: the token belongs to the line it ends.
+  void emitNewline(size_t at) { emitAt(at, TokenKind::Newline, "\\n"); }
 
   void normalStep() {
+    start_ = pos_;
     char c = at();
     if (c == '\r' || c == ' ' || c == '\t') {
       ++pos_;
     } else if (c == '\n') {
-      ++pos_;
-      emitNewline();
+      emitNewline(pos_++);
     } else if (c == '/' && has(1) && at(1) == '\'') {
       pos_ += 2;
       mode_ = Mode::BlockComment;
@@ -92,7 +114,7 @@ class Scanner {
     char c = at();
     ++pos_;
     if (c == '\n') {
-      emitNewline();
+      emitNewline(pos_ - 1);
       mode_ = Mode::Normal;
     }
   }
@@ -106,7 +128,7 @@ class Scanner {
     }
     ++pos_;
     // Line feeds survive so that statements after the comment keep their lines.
-    if (c == '\n') emitNewline();
+    if (c == '\n') emitNewline(pos_ - 1);
   }
 
   // Entered just after the opening quote; runs to the closing quote or the

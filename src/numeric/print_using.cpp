@@ -1,11 +1,11 @@
 #include "numeric/print_using.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 #include "eval/convert.h"
+#include "eval/number_text.h"
 
 // Choices where classic BASIC leaves room, made the way QBasic users know them:
 // - A value uses the first field of its own kind (numeric for numbers,
@@ -178,8 +178,8 @@ struct Digits {
 Digits digitsOf(double magnitude) {
   Digits d;
   if (magnitude == 0) return d;
-  char buf[40];
-  std::snprintf(buf, sizeof buf, "%.15e", magnitude);
+  char buf[kNumberTextCapacity];
+  formatScientific(magnitude, 15, buf);
   d.digits += buf[0];
   char* p = buf + 2;
   while (*p != 'e') d.digits += *p++;

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "devices/diagnostics.h"
 #include "storage/string_map.h"
 
 namespace tarvik {
@@ -87,6 +88,9 @@ struct NameRef {
 
 struct Stmt {
   StmtKind kind;
+  // The source line the statement starts on, for messages that point at it:
+  // an index into the run's line table (kNoLine when made outside a parse).
+  uint32_t line = kNoLine;
   explicit Stmt(StmtKind k) : kind(k) {}
   virtual ~Stmt() = default;
 };
@@ -430,6 +434,7 @@ struct ProcDef {
   Program body;
   StringMap labels;
   int32_t resultSlot = -1;  // slot of displayName, filled by the resolver
+  uint32_t line = kNoLine;  // the line of the SUB or FUNCTION header
 };
 
 // Everything one parse produces.
@@ -438,6 +443,7 @@ struct ParsedProgram {
   std::vector<ProcDef> procs;
   std::vector<TypeDef> types;
   std::vector<ExprPtr> dataExprs;  // empty entries stand for items that failed to parse
+  std::vector<uint32_t> dataLines; // the source line of each DATA item
   StringMap labelIndex;
   StringMap dataLabelIndex;
   int64_t syntaxErrors = 0;

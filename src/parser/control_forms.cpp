@@ -160,6 +160,7 @@ bool isLabelWord(Parser& p, const Token& t) {
 
 std::unique_ptr<StmtListStmt> parseStatementList(Parser& p) {
   auto list = std::make_unique<StmtListStmt>();
+  list->line = p.peek().line;
   do {
     StmtPtr stmt = parseStatement(p);
     if (stmt && list->statements.size() < 32) list->statements.push_back(std::move(stmt));
@@ -189,6 +190,7 @@ StmtPtr parseIf(Parser& p) {
     if (e.kind == TokenKind::Number || (isLabelWord(p, e) && isStatementEnd(p.peek(1)))) {
       auto jump = std::make_unique<GotoStmt>(StmtKind::Goto);
       jump->label = e.text;
+      jump->line = e.line;
       p.advance();
       stmt->elsePart = std::move(jump);
     } else {

@@ -40,6 +40,7 @@ StmtPtr parseLocal(Parser& p) {
 StmtPtr parseData(Parser& p) {
   p.advance();
   do {
+    p.out.dataLines.push_back(p.peek().line);
     p.out.dataExprs.push_back(parseExpression(p));
   } while (p.acceptKind(TokenKind::Comma));
   return std::make_unique<SimpleStmt>(StmtKind::Nop);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "parser/hints.h"
 #include "parser/parser.h"
 #include "parser/parser_internal.h"
 
@@ -54,6 +55,7 @@ class BodyScope {
 }  // namespace
 
 StmtPtr parseTypeBlock(Parser& p) {
+  const Token& header = p.peek();
   p.advance();
   if (p.peek().kind != TokenKind::Identifier) {
     p.message("Expected type name after TYPE");
@@ -67,7 +69,7 @@ StmtPtr parseTypeBlock(Parser& p) {
     skipSeparators(p);
     const Token& t = p.peek();
     if (t.kind == TokenKind::EndOfInput) {
-      p.message("Unterminated TYPE block: " + def.name);
+      p.messageAt("Unterminated TYPE block: " + def.name, header);
       return nullptr;
     }
     if (atTerminator(p, "endtype", "type")) {
@@ -100,6 +102,7 @@ StmtPtr parseProcedureDefinition(Parser& p, bool isFunction) {
   const std::string keyword = isFunction ? "FUNCTION" : "SUB";
   const std::string_view closing = isFunction ? "endfunction" : "endsub";
   const std::string_view closingSecond = isFunction ? "function" : "sub";
+  const Token& header = p.peek();
   p.advance();
   if (p.peek().kind != TokenKind::Identifier) {
     p.message("Expected procedure name after " + keyword);
@@ -110,6 +113,7 @@ StmtPtr parseProcedureDefinition(Parser& p, bool isFunction) {
   def.displayName = p.peek().text;
   def.name = toLower(def.displayName);
   def.isFunction = isFunction;
+  def.line = header.line;
   p.advance();
 
   if (p.acceptKind(TokenKind::LParen)) {
@@ -131,6 +135,8 @@ StmtPtr parseProcedureDefinition(Parser& p, bool isFunction) {
     p.expect(TokenKind::RParen);
   }
   if (isFunction && p.acceptWord("as")) p.advance();
+  // Problems in the header are reported before those of the body.
+  p.finishNotes();
 
   {
     BodyScope scope(p, def.labels);
@@ -138,7 +144,7 @@ StmtPtr parseProcedureDefinition(Parser& p, bool isFunction) {
       skipSeparators(p);
       const Token& t = p.peek();
       if (t.kind == TokenKind::EndOfInput) {
-        p.message("Unterminated " + keyword + ": " + def.displayName);
+        p.messageAt("Unterminated " + keyword + ": " + def.displayName, header);
         return nullptr;
       }
       if (atTerminator(p, closing, closingSecond)) {
@@ -152,16 +158,20 @@ StmtPtr parseProcedureDefinition(Parser& p, bool isFunction) {
         p.advance();
         continue;
       }
+      const int64_t start = p.position;
       StmtPtr stmt = parseStatement(p);
       if (stmt) {
         def.body.stmts.push_back(std::move(stmt));
       } else {
+        // Counted without a line of its own: only a location shows where.
         p.countError();
+        p.noteSilently("Syntax error near: '" + t.text + "'", t);
         skipToLineEnd(p);
       }
+      if (p.hasNotes()) p.finishNotes(reservedVariableHint(p, start));
     }
   }
-  linkBlocks(def.body, def.labels, p.out, p.console);
+  linkBlocks(def.body, def.labels, p);
   p.out.procs.push_back(std::move(def));
   return std::make_unique<SimpleStmt>(StmtKind::Nop);
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "parser/hints.h"
 #include "parser/parser.h"
 
 namespace tarvik {
@@ -17,8 +18,8 @@ constexpr size_t kMaxBranches = 64;
 
 class Linker {
  public:
-  Linker(Program& program, const StringMap& labels, ParsedProgram& out, Console& console)
-      : stmts_(program.stmts), labels_(labels), out_(out), console_(console) {}
+  Linker(Program& program, const StringMap& labels, Parser& p)
+      : stmts_(program.stmts), labels_(labels), p_(p) {}
 
   void run() {
     linkLabels();
@@ -29,17 +30,23 @@ class Linker {
   }
 
  private:
-  void report(const std::string& line) {
-    console_.WriteText(line, true);
-    ++out_.syntaxErrors;
+  // One finding about the statement at `index`.
+  void report(const std::string& line, int64_t index, std::string_view hint = {}) {
+    p_.console.WriteText(line, true);
+    ++p_.out.syntaxErrors;
+    if (p_.diagnostics) p_.diagnostics->reportOne(Severity::Error, line, stmts_[index]->line, hint);
   }
 
   // Reports once per pass when a block kind nests deeper than the storage allows.
-  void checkDepth(size_t depth, bool& reported, const char* what) {
+  void checkDepth(size_t depth, int64_t index, bool& reported, const char* what) {
     if (depth > kMaxOpenBlocks && !reported) {
-      report(std::string("Too many nested ") + what + " (more than 256)");
+      report(std::string("Too many nested ") + what + " (more than 256)", index);
       reported = true;
     }
+  }
+
+  std::string labelHint(const std::string& label, bool afterThen) const {
+    return p_.diagnostics ? undefinedLabelHint(label, labels_, p_.out, afterThen) : std::string();
   }
 
   // The statement index a label names, or -1.
@@ -81,7 +88,8 @@ class Linker {
   }
 
   void linkLabels() {
-    for (auto& stmt : stmts_) {
+    for (int64_t i = 0; i < static_cast<int64_t>(stmts_.size()); ++i) {
+      StmtPtr& stmt = stmts_[i];
       switch (stmt->kind) {
         case StmtKind::Goto:
         case StmtKind::Gosub: {
@@ -90,7 +98,8 @@ class Linker {
           if (jump->target < 0)
             report((stmt->kind == StmtKind::Goto ? "Undefined label in GOTO: "
                                                  : "Undefined label in GOSUB: ") +
-                   jump->label);
+                       jump->label,
+                   i, labelHint(jump->label, false));
           break;
         }
         case StmtKind::If: {
@@ -99,7 +108,7 @@ class Linker {
           if (!label.empty()) {
             ifStmt->thenTarget = lookup(label);
             if (ifStmt->thenTarget < 0)
-              report("Undefined label in IF...GOTO: " + ifStmt->thenLabel);
+              report("Undefined label in IF...GOTO: " + ifStmt->thenLabel, i, labelHint(label, true));
           }
           resolveQuietly(ifStmt->thenList.get());
           resolveQuietly(ifStmt->elsePart.get());
@@ -120,11 +129,11 @@ class Linker {
         case StmtKind::While:
         case StmtKind::Do:
           open.push_back(i);
-          checkDepth(open.size(), tooDeep, "WHILE/DO loops");
+          checkDepth(open.size(), i, tooDeep, "WHILE/DO loops");
           break;
         case StmtKind::Wend: {
           if (open.empty()) {
-            report("WEND without WHILE");
+            report("WEND without WHILE", i);
             break;
           }
           int64_t top = open.back();
@@ -133,13 +142,13 @@ class Linker {
             static_cast<WhileStmt*>(stmts_[top].get())->wendIndex = i;
             static_cast<WendStmt*>(stmt)->whileIndex = top;
           } else {
-            report("WEND does not match DO");
+            report("WEND does not match DO", i);
           }
           break;
         }
         case StmtKind::Loop: {
           if (open.empty()) {
-            report("LOOP without DO");
+            report("LOOP without DO", i);
             break;
           }
           int64_t top = open.back();
@@ -148,7 +157,7 @@ class Linker {
             static_cast<DoStmt*>(stmts_[top].get())->loopIndex = i;
             static_cast<LoopStmt*>(stmt)->doIndex = top;
           } else {
-            report("LOOP does not match WHILE");
+            report("LOOP does not match WHILE", i);
           }
           break;
         }
@@ -156,7 +165,7 @@ class Linker {
           break;
       }
     }
-    if (!open.empty()) report("Unclosed WHILE or DO loop");
+    if (!open.empty()) report("Unclosed WHILE or DO loop", open.back());
   }
 
   void setNextBranch(int64_t branch, int64_t target) {
@@ -184,25 +193,25 @@ class Linker {
         case StmtKind::If:
           if (static_cast<IfStmt*>(stmt)->isBlock()) {
             open.push_back(Level{{i}});
-            checkDepth(open.size(), tooDeep, "IF blocks");
+            checkDepth(open.size(), i, tooDeep, "IF blocks");
           }
           break;
         case StmtKind::ElseIf:
         case StmtKind::Else: {
           if (open.empty()) {
-            report("ELSEIF/ELSE without IF");
+            report("ELSEIF/ELSE without IF", i);
             break;
           }
           Level& level = open.back();
           setNextBranch(level.branches.back(), i);
           level.branches.push_back(i);
           if (level.branches.size() == kMaxBranches + 1)
-            report("Too many branches in one IF block (more than 64)");
+            report("Too many branches in one IF block (more than 64)", i);
           break;
         }
         case StmtKind::EndIf: {
           if (open.empty()) {
-            report("END IF without IF");
+            report("END IF without IF", i);
             break;
           }
           Level& level = open.back();
@@ -215,7 +224,7 @@ class Linker {
           break;
       }
     }
-    if (!open.empty()) report("IF without END IF");
+    if (!open.empty()) report("IF without END IF", open.back().branches.front());
   }
 
   void linkForLoops() {
@@ -225,10 +234,10 @@ class Linker {
       Stmt* stmt = stmts_[i].get();
       if (stmt->kind == StmtKind::For || stmt->kind == StmtKind::ForIn) {
         open.push_back(i);
-        checkDepth(open.size(), tooDeep, "FOR loops");
+        checkDepth(open.size(), i, tooDeep, "FOR loops");
       } else if (stmt->kind == StmtKind::Next) {
         if (open.empty()) {
-          report("NEXT without FOR");
+          report("NEXT without FOR", i);
           continue;
         }
         Stmt* loop = stmts_[open.back()].get();
@@ -237,7 +246,7 @@ class Linker {
         else static_cast<ForInStmt*>(loop)->nextIndex = i;
       }
     }
-    if (!open.empty()) report("FOR without NEXT");
+    if (!open.empty()) report("FOR without NEXT", open.back());
   }
 
   void linkSelectBlocks() {
@@ -252,11 +261,11 @@ class Linker {
       switch (stmt->kind) {
         case StmtKind::SelectCase:
           open.push_back(Level{i, {}});
-          checkDepth(open.size(), tooDeep, "SELECT CASE blocks");
+          checkDepth(open.size(), i, tooDeep, "SELECT CASE blocks");
           break;
         case StmtKind::Case: {
           if (open.empty()) {
-            report("CASE without SELECT CASE");
+            report("CASE without SELECT CASE", i);
             break;
           }
           Level& level = open.back();
@@ -266,12 +275,12 @@ class Linker {
             static_cast<CaseStmt*>(stmts_[level.cases.back()].get())->nextCase = i;
           level.cases.push_back(i);
           if (level.cases.size() == kMaxBranches + 1)
-            report("Too many CASE clauses in one SELECT CASE (more than 64)");
+            report("Too many CASE clauses in one SELECT CASE (more than 64)", i);
           break;
         }
         case StmtKind::EndSelect: {
           if (open.empty()) {
-            report("END SELECT without SELECT CASE");
+            report("END SELECT without SELECT CASE", i);
             break;
           }
           Level& level = open.back();
@@ -290,19 +299,16 @@ class Linker {
           break;
       }
     }
-    if (!open.empty()) report("SELECT CASE without END SELECT");
+    if (!open.empty()) report("SELECT CASE without END SELECT", open.back().select);
   }
 
   std::vector<StmtPtr>& stmts_;
   const StringMap& labels_;
-  ParsedProgram& out_;
-  Console& console_;
+  Parser& p_;
 };
 
 }  // namespace
 
-void linkBlocks(Program& program, const StringMap& labels, ParsedProgram& out, Console& console) {
-  Linker(program, labels, out, console).run();
-}
+void linkBlocks(Program& program, const StringMap& labels, Parser& p) { Linker(program, labels, p).run(); }
 
 }  // namespace tarvik

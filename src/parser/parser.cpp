@@ -37,8 +37,13 @@ const Token& endToken() {
 
 }  // namespace
 
-Parser::Parser(const std::vector<Token>& tokens, Console& console, ParsedProgram& out)
-    : tokens(tokens), console(console), out(out), currentLabels(&out.labelIndex) {}
+Parser::Parser(const std::vector<Token>& tokens, Console& console, ParsedProgram& out,
+               Diagnostics* diagnostics)
+    : tokens(tokens),
+      console(console),
+      out(out),
+      currentLabels(&out.labelIndex),
+      diagnostics(diagnostics) {}
 
 const Token& Parser::peek(int64_t offset) const {
   if (tokens.empty()) return endToken();
@@ -60,12 +65,33 @@ bool Parser::acceptKind(TokenKind kind) {
   return true;
 }
 
+namespace {
+
+// The punctuation `expect` is asked for, as the learner types it.
+std::string_view punctuation(TokenKind kind) {
+  switch (kind) {
+    case TokenKind::LParen: return "(";
+    case TokenKind::RParen: return ")";
+    case TokenKind::Comma: return ",";
+    case TokenKind::Semicolon: return ";";
+    case TokenKind::Equals: return "=";
+    case TokenKind::LBrace: return "{";
+    case TokenKind::RBrace: return "}";
+    default: return {};
+  }
+}
+
+}  // namespace
+
 Token Parser::expect(TokenKind kind) {
   Token current = peek();
   if (current.kind != kind) {
     message("Expected token: " + signPadded(static_cast<long long>(kind)) + " (got '" +
             current.text + "')");
     countError();
+    // The message names the token by its kind number only.
+    std::string_view wanted = punctuation(kind);
+    if (missingHint_.empty() && !wanted.empty()) missingHint_ = "a \"" + std::string(wanted) + "\" is missing here";
   }
   advance();
   return current;
@@ -78,7 +104,22 @@ bool Parser::isOperator(std::string_view text) const {
   return t.kind == TokenKind::Operator && t.text == text;
 }
 
-void Parser::message(std::string_view line) { console.WriteText(line, true); }
+void Parser::message(std::string_view line) { messageAt(line, peek()); }
+
+void Parser::messageAt(std::string_view line, const Token& at) {
+  console.WriteText(line, true);
+  noteSilently(line, at);
+}
+
+void Parser::noteSilently(std::string_view text, const Token& at) {
+  if (diagnostics) notes_.push_back(SourceNote{std::string(text), at.line, at.column});
+}
+
+void Parser::finishNotes(std::string_view hint) {
+  if (!notes_.empty()) diagnostics->report(Severity::Error, notes_, hint.empty() ? missingHint_ : hint);
+  notes_.clear();
+  missingHint_.clear();
+}
 
 void Parser::countError() {
   if (out.syntaxErrors < 65535) ++out.syntaxErrors;

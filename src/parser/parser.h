@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "devices/console.h"
+#include "devices/diagnostics.h"
 #include "lexer/token.h"
 #include "parser/ast.h"
 #include "storage/text.h"
@@ -15,7 +16,8 @@ namespace tarvik {
 
 class Parser {
  public:
-  Parser(const std::vector<Token>& tokens, Console& console, ParsedProgram& out);
+  Parser(const std::vector<Token>& tokens, Console& console, ParsedProgram& out,
+         Diagnostics* diagnostics = nullptr);
 
   // Reads clamp: before the start gives token 0, past the end the last token
   // (always EndOfInput).
@@ -30,8 +32,17 @@ class Parser {
   bool atStatementEnd() const;
   bool isOperator(std::string_view text) const;  // current token is that Operator
 
-  void message(std::string_view line);  // one console line
+  void message(std::string_view line);  // one console line, about the current token
+  void messageAt(std::string_view line, const Token& at);
   void countError();                    // syntaxErrors + 1, stopping at 65535
+
+  // The messages of the statement being parsed are gathered and handed to the
+  // diagnostics once the statement is done, so that its location follows
+  // them all. A failure the language counts without a line of its own is
+  // noted too (the console gets nothing).
+  void noteSilently(std::string_view text, const Token& at);
+  bool hasNotes() const { return !notes_.empty(); }
+  void finishNotes(std::string_view hint = {});
 
   const std::vector<Token>& tokens;
   Console& console;
@@ -44,6 +55,11 @@ class Parser {
   int64_t expressionOperators = 0;   // operator nodes in the current top-level expression
   int statementDepth = 0;            // statements nested through one-line IFs
   bool inProcedureBody = false;      // definitions do not nest
+  Diagnostics* diagnostics;          // may be null: nobody wants locations
+
+ private:
+  std::vector<SourceNote> notes_;
+  std::string missingHint_;  // which token `expect` wanted, in words
 };
 
 // Limits of the recursive descent; beyond them the statement is reported and dropped.
@@ -73,9 +89,11 @@ StmtPtr parseAssignmentOrCall(Parser& p);
 StmtPtr parseControlForm(Parser& p, const std::string& keyword, bool& handled);
 
 // The whole program: labels, statements, error recovery, then block linking.
-ParsedProgram parseProgram(const std::vector<Token>& tokens, Console& console);
+// The diagnostics, when given, hear where each message points.
+ParsedProgram parseProgram(const std::vector<Token>& tokens, Console& console,
+                           Diagnostics* diagnostics = nullptr);
 // Fills the jump fields of a statement list and reports unmatched blocks and
-// undefined labels (each one line, each counted in out.syntaxErrors).
-void linkBlocks(Program& program, const StringMap& labels, ParsedProgram& out, Console& console);
+// undefined labels (each one line, each counted in p.out.syntaxErrors).
+void linkBlocks(Program& program, const StringMap& labels, Parser& p);
 
 }  // namespace tarvik

@@ -2,13 +2,18 @@
 #include <string>
 
 #include "parser/parser.h"
+#include "devices/messages.h"
+#include "parser/hints.h"
 #include "parser/parser_internal.h"
 
 namespace tarvik {
 
-ParsedProgram parseProgram(const std::vector<Token>& tokens, Console& console) {
+ParsedProgram parseProgram(const std::vector<Token>& tokens, Console& console, Diagnostics* diagnostics) {
   ParsedProgram out;
-  Parser p(tokens, console, out);
+  Parser p(tokens, console, out, diagnostics);
+  // A literal the number library refuses (a zero denominator) is reported
+  // like the parser's own messages, pointing at its line.
+  ScopedMessageSink literalMessages([&p](std::string_view line) { p.message(line); });
   const int64_t tokenCount = static_cast<int64_t>(tokens.size());
   while (p.position < tokenCount) {
     while (p.peek().kind == TokenKind::Newline || p.peek().kind == TokenKind::Colon) p.advance();
@@ -24,24 +29,25 @@ ParsedProgram parseProgram(const std::vector<Token>& tokens, Console& console) {
       p.advance();
       continue;
     }
+    const int64_t start = p.position;
     if (t.kind == TokenKind::Identifier) {
-      int64_t start = p.position;
       StmtPtr stmt = parseStatement(p);
       if (stmt) {
         out.main.stmts.push_back(std::move(stmt));
-        continue;
+      } else {
+        p.messageAt("Syntax error near: '" + t.text + "'", t);
+        p.countError();
+        if (p.position == start) p.advance();
+        skipPastLineEnd(p);
       }
-      p.message("Syntax error near: '" + t.text + "'");
+    } else {
+      p.messageAt("Syntax error: unexpected token '" + t.text + "'", t);
       p.countError();
-      if (p.position == start) p.advance();
       skipPastLineEnd(p);
-      continue;
     }
-    p.message("Syntax error: unexpected token '" + t.text + "'");
-    p.countError();
-    skipPastLineEnd(p);
+    if (p.hasNotes()) p.finishNotes(reservedVariableHint(p, start));
   }
-  linkBlocks(out.main, out.labelIndex, out, console);
+  linkBlocks(out.main, out.labelIndex, p);
   return out;
 }
 

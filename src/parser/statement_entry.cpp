@@ -17,10 +17,7 @@ class StatementDepthGuard {
   Parser& p_;
 };
 
-}  // namespace
-
-StmtPtr parseStatement(Parser& p) {
-  if (p.peek().kind != TokenKind::Identifier) return nullptr;
+StmtPtr parseStatementForm(Parser& p) {
   StatementDepthGuard guard(p);
   try {
     // One-line IFs nest statements inside statements.
@@ -39,6 +36,16 @@ StmtPtr parseStatement(Parser& p) {
   } catch (const NestingTooDeep&) {
     return nullptr;
   }
+}
+
+}  // namespace
+
+StmtPtr parseStatement(Parser& p) {
+  if (p.peek().kind != TokenKind::Identifier) return nullptr;
+  uint32_t line = p.peek().line;
+  StmtPtr stmt = parseStatementForm(p);
+  if (stmt) stmt->line = line;
+  return stmt;
 }
 
 }  // namespace tarvik

@@ -23,6 +23,11 @@ inline std::string trimSpaces(std::string_view text) {
 // A name ending in "$" names text: a text variable, array or field.
 inline bool endsInDollar(std::string_view name) { return !name.empty() && name.back() == '$'; }
 
+// Text order, for comparisons, SELECT CASE and SORT alike: byte by byte,
+// bytes as unsigned values (so letter case counts), and on a common prefix
+// the shorter text first. Negative, zero or positive.
+inline int compareText(std::string_view a, std::string_view b) { return a.compare(b); }
+
 // The key under which case-insensitive names (arrays, dictionaries, types) are found.
 inline std::string nameKey(std::string_view name) { return toLower(trimSpaces(name)); }
 

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <string>
 
+#include <pthread.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "devices/recording_console.h"
@@ -15,8 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A scratch directory of script files; expansion starts from "main.tvk" as
-// typed on the command line (its directory given explicitly).
+// A scratch directory of script files; expansion starts from "main.tvk" in it.
 class ImportTest : public ::testing::Test {
  protected:
   // Import keys are lower-cased paths, so the scratch path is kept lower-case.
@@ -35,11 +36,14 @@ class ImportTest : public ::testing::Test {
     std::ofstream(dir_ / name, std::ios::binary) << content;
   }
 
-  std::string expand(const std::string& mainText) {
+  SourceText expandSource(const std::string& mainText) {
     write("main.tvk", mainText);
-    ImportList imports;
-    imports.add(base() + "main.tvk");
-    return expandImports(mainText, base(), imports, console);
+    return expandImports(mainText, base() + "main.tvk", console);
+  }
+  std::string expand(const std::string& mainText) { return expandSource(mainText).text; }
+
+  std::string importError(const std::string& name) {
+    return "Import error: Could not read file \"" + base() + name + "\"\n";
   }
 
   fs::path dir_;
@@ -67,8 +71,7 @@ TEST_F(ImportTest, MalformedOrLookalikeLinesStayOrdinary) {
   };
   for (const char* line : lines) {
     std::string text = std::string(line) + "\n";
-    ImportList imports;
-    EXPECT_EQ(expandImports(text, base(), imports, console), text) << line;
+    EXPECT_EQ(expand(text), text) << line;
   }
   EXPECT_EQ(console.output, "");
 }
@@ -80,16 +83,42 @@ TEST_F(ImportTest, CrLfBecomesLfAndLastLineGetsALineFeed) {
   EXPECT_EQ(expand("\n\n"), "\n\n");
 }
 
-TEST_F(ImportTest, MutualImportsIncludeEachFileOnce) {
-  write("a.tvk", "A\nimport \"b.tvk\"\n");
-  write("b.tvk", "B\nimport \"a.tvk\"\nimport \"MAIN.tvk\"\n");
-  EXPECT_EQ(expand("M\nimport \"a.tvk\"\nimport \"b.tvk\"\n"), "M\nA\nB\n\n\n");
-  EXPECT_EQ(console.output, "");  // the main script's own key stops MAIN.tvk silently
+TEST_F(ImportTest, ByteOrderMarksAreSkipped) {
+  write("lib.tvk", "\xEF\xBB\xBFL\n");
+  write("main.tvk", "\xEF\xBB\xBFimport \"lib.tvk\"\n");
+  std::string problem;
+  std::string script = loadSource(base() + "main.tvk", kMaxSourceBytes, false, problem);
+  EXPECT_EQ(expandImports(script, base() + "main.tvk", console).text, "L\n\n");
 }
 
-TEST_F(ImportTest, SameFileByCaseOnceByOtherRelativeFormTwice) {
+TEST_F(ImportTest, EveryLineKnowsItsFileAndLine) {
+  write("sub/lib.tvk", "x = 1\n\nPRINT x\n");
+  SourceText source = expandSource("' main\nimport \"sub/lib.tvk\"\n  PRINT 2\n");
+  ASSERT_EQ(source.text, "' main\nx = 1\n\nPRINT x\n\n  PRINT 2\n");
+  const char* where[] = {"main.tvk 1", "lib.tvk 1", "lib.tvk 2", "lib.tvk 3", "main.tvk 2", "main.tvk 3"};
+  for (uint32_t line = 0; line < 6; ++line)
+    EXPECT_EQ(fs::path(source.fileOf(line)).filename().string() + " " + std::to_string(source.numberOf(line)),
+              where[line]);
+  EXPECT_EQ(source.files[1], base() + "sub/lib.tvk");  // as the user would open it
+  EXPECT_EQ(source.textOf(5), "  PRINT 2");
+  EXPECT_EQ(source.textOf(99), "  PRINT 2");  // the end of input is on the last line
+}
+
+TEST_F(ImportTest, MutualImportsIncludeEachFileOnce) {
+  write("a.tvk", "A\nimport \"b.tvk\"\n");
+  write("b.tvk", "B\nimport \"a.tvk\"\nimport \"MAIN.tvk\"\nimport \"./main.tvk\"\n");
+  EXPECT_EQ(expand("M\nimport \"a.tvk\"\nimport \"b.tvk\"\n"), "M\nA\nB\n\n\n");
+  EXPECT_EQ(console.output, "");
+}
+
+// However a file is named (letter case, "./", "//", "..", a link), it is one file.
+TEST_F(ImportTest, SameFileByAnySpellingOnce) {
   write("lib.tvk", "L\n");
-  EXPECT_EQ(expand("import \"lib.tvk\"\nimport \"LIB.TVK\"\nimport \"./lib.tvk\"\n"), "L\n\nL\n\n");
+  write("one.tvk", "ONE\nimport \"./one.tvk\"\n");
+  fs::create_symlink(dir_ / "lib.tvk", dir_ / "link.tvk");
+  EXPECT_EQ(expand("import \"lib.tvk\"\nimport \"LIB.TVK\"\nimport \"./lib.tvk\"\nimport \".//lib.tvk\"\n"
+                   "import \"sub/../lib.tvk\"\nimport \"link.tvk\"\nimport \"one.tvk\"\n"),
+            "L\n\nONE\n\n");
 }
 
 TEST_F(ImportTest, NestedImportsResolveAgainstTheImportingFile) {
@@ -102,50 +131,78 @@ TEST_F(ImportTest, NestedImportsResolveAgainstTheImportingFile) {
 TEST_F(ImportTest, AbsoluteNamesAreUsedUnchanged) {
   write("sub/abs.tvk", "ABS\n");
   std::string absolute = (dir_ / "sub" / "abs.tvk").string();
-  ImportList imports;
-  imports.add("main.tvk");
-  EXPECT_EQ(expandImports("import \"" + absolute + "\"\n", "nowhere/", imports, console), "ABS\n\n");
-  EXPECT_EQ(imports.paths[1], absolute);
+  SourceText source = expandImports("import \"" + absolute + "\"\n", "nowhere/main.tvk", console);
+  EXPECT_EQ(source.text, "ABS\n\n");
+  EXPECT_EQ(source.files[1], absolute);
 }
 
 TEST_F(ImportTest, UnreadableImportIsReportedOnceAndSkipped) {
   write("empty.tvk", "");
   EXPECT_EQ(expand("a\nimport \"gone.tvk\"\nimport \"empty.tvk\"\nimport \"GONE.tvk\"\nb\n"), "a\nb\n");
-  EXPECT_EQ(console.output, "Import error: Could not read file \"" + base() +
-                                "gone.tvk\"\nImport error: Could not read file \"" + base() +
-                                "empty.tvk\"\n");
+  EXPECT_EQ(console.output, importError("gone.tvk") + importError("empty.tvk"));
 }
 
-// Past the 128 recorded paths, a cycle between late files must still end.
-TEST_F(ImportTest, CycleBeyondTheFixedTableEnds) {
-  const int files = 140;
+// A FIFO would block the load, a device would never end, a folder has no text.
+TEST_F(ImportTest, OnlyRegularFilesAreImported) {
+  ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0600), 0);
+  EXPECT_EQ(expand("import \"fifo\"\nimport \"sub\"\nimport \"/dev/zero\"\nok\n"), "ok\n");
+  EXPECT_EQ(console.output, importError("fifo") + importError("sub") +
+                                "Import error: Could not read file \"/dev/zero\"\n");
+}
+
+TEST_F(ImportTest, ScriptAndImportsTogetherAreCapped) {
+  std::string half(kMaxSourceBytes / 2 + 1, 'x');
+  write("big.tvk", half);
+  SourceText source = expandSource(half + "\nimport \"big.tvk\"\nok\n");
+  EXPECT_EQ(source.text.size(), half.size() + 4);
+  EXPECT_EQ(console.output, importError("big.tvk"));
+}
+
+// The expansion runs on a stack far smaller than a chain this long would
+// need if each import nested a call.
+TEST_F(ImportTest, LongChainsOfImportsNeedNoDeepRecursion) {
+  const int files = 3000;
   for (int i = 1; i <= files; ++i) {
-    std::string next = "f" + std::to_string(i + 1) + ".tvk";
-    std::string text = "line" + std::to_string(i) + "\n";
-    if (i < files) text += "import \"" + next + "\"\n";
-    else text += "import \"f" + std::to_string(files - 1) + ".tvk\"\n";
+    std::string text = i < files ? "import \"f" + std::to_string(i + 1) + ".tvk\"\n" : "last\n";
     write("f" + std::to_string(i) + ".tvk", text);
   }
-  ImportList imports;
-  imports.add(base() + "main.tvk");
-  std::string out = expandImports("import \"f1.tvk\"\n", base(), imports, console);
-  EXPECT_EQ(imports.count, ImportList::kCapacity);
-  EXPECT_EQ(imports.overflow.size(), static_cast<size_t>(files + 1 - ImportList::kCapacity));
-  EXPECT_NE(out.find("line140\n"), std::string::npos);
-  EXPECT_EQ(out.find("line139\n"), out.rfind("line139\n"));
+  struct Job {
+    std::string scriptPath;
+    RecordingConsole* console;
+    std::string expanded;
+  } job{base() + "main.tvk", &console, {}};
+  auto expandOnSmallStack = [](void* data) -> void* {
+    Job* job = static_cast<Job*>(data);
+    job->expanded = expandImports("import \"f1.tvk\"\n", job->scriptPath, *job->console).text;
+    return nullptr;
+  };
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  pthread_attr_setstacksize(&attr, 256 * 1024);
+  pthread_t thread;
+  ASSERT_EQ(pthread_create(&thread, &attr, expandOnSmallStack, &job), 0);
+  pthread_join(thread, nullptr);
+  pthread_attr_destroy(&attr);
+  EXPECT_EQ(job.expanded.substr(0, 5), "last\n");
+  EXPECT_EQ(job.expanded.size(), 5u + files);
 }
 
-TEST(Loader, DirPartAndLoadFile) {
+TEST(Loader, DirPartAndLoadSource) {
   EXPECT_EQ(dirPart("a/b\\c.tvk"), "a/b\\");
   EXPECT_EQ(dirPart("dir/x"), "dir/");
   EXPECT_EQ(dirPart("x.tvk"), "");
-  EXPECT_EQ(loadFile("/nonexistent/tarvik/file"), "");
-  EXPECT_EQ(loadFile(fs::temp_directory_path().string()), "");  // a directory reads as empty
+
+  std::string problem;
+  EXPECT_EQ(loadSource("/nonexistent/tarvik/file", kMaxSourceBytes, false, problem), "");
+  EXPECT_EQ(problem, "No such file or directory");
+  EXPECT_EQ(loadSource(fs::temp_directory_path().string(), kMaxSourceBytes, false, problem), "");
+  EXPECT_EQ(problem, "it is a folder, not a file");
 
   fs::path p = fs::temp_directory_path() / ("tarvik_load_" + std::to_string(::getpid()));
   std::string bytes("a\r\nb\0c\xff", 7);
   std::ofstream(p, std::ios::binary) << bytes;
-  EXPECT_EQ(loadFile(p.string()), bytes);
+  EXPECT_EQ(loadSource(p.string(), kMaxSourceBytes, true, problem), bytes);
+  EXPECT_EQ(loadSource(p.string(), 6, true, problem), "");  // one byte over the limit
   fs::remove(p);
 }
 

@@ -24,7 +24,8 @@ struct FakeTerminal {
 
   std::unique_ptr<TerminalConsole> console(bool outputTerminal, bool inputTerminal,
                                            bool plainText = false,
-                                           std::function<bool(int&, int&)> windowResized = {}) {
+                                           std::function<bool(int&, int&)> windowResized = {},
+                                           std::unique_ptr<SoundDevice> sound = makeSilentSound()) {
     TerminalIo io;
     io.plainText = plainText;
     io.write = [this](std::string_view bytes) {
@@ -42,7 +43,7 @@ struct FakeTerminal {
     io.windowResized = std::move(windowResized);
     io.width = 80;
     io.height = 25;
-    return std::make_unique<TerminalConsole>(std::move(io));
+    return std::make_unique<TerminalConsole>(std::move(io), std::move(sound));
   }
 };
 
@@ -314,6 +315,33 @@ TEST(TerminalConsole, MediaOpenNeedsAReadableFile) {
   EXPECT_EQ(c->MediaCommand("close t_snd"), 0);
   std::remove(path.c_str());
   EXPECT_NE(c->MediaCommand("open \"" + path + "\" type mpegvideo alias t_snd"), 0);
+}
+
+// A sound device that is heard or not, and remembers its tones.
+struct ToneCountingSound : SoundDevice {
+  bool audible;
+  int* tones;
+  ToneCountingSound(bool a, int* t) : audible(a), tones(t) {}
+  void Tone(int, int) override { ++*tones; }
+  void PlayWave(const std::string*, WaveMode) override {}
+  int MediaCommand(std::string_view) override { return 0; }
+  bool Audible() override { return audible; }
+  void StopAll() override {}
+};
+
+TEST(TerminalConsole, BeepRingsTheBellOnlyOnATerminalThatCannotBeHeard) {
+  struct Case { bool outputTerminal, plainText, audible; const char* expected; };
+  for (Case c : {Case{true, false, false, "\a"}, Case{true, false, true, ""}, Case{false, false, false, ""},
+                 Case{true, true, false, ""}}) {
+    FakeTerminal t;
+    int tones = 0;
+    auto console = t.console(c.outputTerminal, false, c.plainText, {},
+                             std::make_unique<ToneCountingSound>(c.audible, &tones));
+    console->Beep();
+    console->Flush();
+    EXPECT_EQ(t.output, c.expected) << c.outputTerminal << c.plainText << c.audible;
+    EXPECT_EQ(tones, 1) << "the beep still takes its time";
+  }
 }
 
 }  // namespace

@@ -103,5 +103,18 @@ TEST(Tokenizer, EmbeddedNulBytesAreOperators) {
   EXPECT_EQ(render(tokenize(src)), "0:a 3:<0> 0:b 12:");
 }
 
+// Every token knows where it starts: line (0-based) and byte column (1-based).
+// A line end belongs to the line it ends; a string or comment spanning lines
+// moves the tokens after it down.
+TEST(Tokenizer, TokensKnowTheirLineAndColumn) {
+  std::string src = "x = \"a\nb\" : y\r\n  /' one\ntwo '/ z\n\tlabel: 5 ' note\nend";
+  std::string where;
+  for (const Token& t : tokenize(src))
+    where += t.text + "@" + std::to_string(t.line) + ":" + std::to_string(t.column) + " ";
+  EXPECT_EQ(where,
+            "x@0:1 =@0:3 a\nb@0:5 :@1:4 y@1:6 \\n@1:8 \\n@2:9 z@3:8 \\n@3:9 "
+            "label:@4:2 5@4:9 \\n@4:17 end@5:1 @5:4 ");
+}
+
 }  // namespace
 }  // namespace tarvik

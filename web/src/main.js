@@ -14,7 +14,6 @@ const $ = (id) => document.getElementById(id);
 const runButton = $('run');
 const stopButton = $('stop');
 const status = $('status');
-const diagnostics = $('diagnostics');
 
 const term = createTerminal($('terminal'));
 const sound = new Sound();
@@ -33,10 +32,6 @@ function showRunning(running) {
 
 const runner = new Runner({
   output: (bytes, done) => term.write(bytes, done),
-  diagnostic: (line) => {
-    diagnostics.hidden = false;
-    diagnostics.textContent += line + '\n';
-  },
   tone: (frequency, ms) => sound.tone(frequency, ms),
   play: (message, done) => sound.play(message, done),
   stopSound: (channel) => sound.stop(channel),
@@ -54,8 +49,6 @@ const runner = new Runner({
 function run() {
   sound.unlock();
   term.reset();
-  diagnostics.hidden = true;
-  diagnostics.textContent = '';
   showRunning(true);
   setStatus('Running…', 'running');
   runner.run(editor.state.doc.toString(), files.snapshot());
@@ -144,14 +137,12 @@ window.tarvik = {
   transcript({files: given, args, input = ''}) {
     return new Promise((resolve) => {
       const chunks = [];
-      const diagnosticLines = [];
       const quiet = new Runner({
         output: (bytes, done) => (chunks.push(bytes), done()),
-        diagnostic: (line) => diagnosticLines.push(line),
         tone() {}, play: (m, done) => done(), stopSound() {}, file() {}, deleteFile() {},
-        exit: (exitStatus, error) => {
+        exit: (exitStatus, error, diagnostics) => {
           const text = new TextDecoder().decode(new Uint8Array(chunks.flatMap((c) => [...c])));
-          resolve({output: text, status: exitStatus, error, diagnostics: diagnosticLines});
+          resolve({output: text, status: exitStatus, error, diagnostics});
         },
       }, runner.module);
       const files = {};

@@ -6,9 +6,9 @@
 const SCRIPT_NAME = 'program.tvk';
 
 export class Runner {
-  // handlers: output(bytes, done), diagnostic(line), tone(frequency, ms),
-  // play(message, done), stopSound(channel), file(path, data),
-  // deleteFile(path), exit(status, error)
+  // handlers: output(bytes, done), tone(frequency, ms), play(message, done),
+  // stopSound(channel), file(path, data), deleteFile(path),
+  // exit(status, error, diagnostics)
   // `module`: the compiled interpreter of another runner, to share.
   constructor(handlers, module = null) {
     this.handlers = handlers;
@@ -66,9 +66,6 @@ export class Runner {
       case 'output':
         h.output(message.bytes, () => worker.postMessage({type: 'shown', bytes: message.bytes.length}));
         break;
-      case 'diagnostic':
-        h.diagnostic(message.line);
-        break;
       case 'tone':
         h.tone(message.frequency, message.ms);
         break;
@@ -87,7 +84,7 @@ export class Runner {
       case 'exit':
         worker.terminate();
         this.worker = null;
-        h.exit(message.status, message.error);
+        h.exit(message.status, message.error, message.diagnostics);
         break;
     }
   }

@@ -11,7 +11,8 @@
 // Messages to the page:
 //   {type: 'output', bytes}  {type: 'tone', frequency, ms}
 //   {type: 'play', id, channel, data, mode}  {type: 'stop-sound', channel}
-//   {type: 'file', path, data}  {type: 'delete', path}  {type: 'exit', status, error}
+//   {type: 'file', path, data}  {type: 'delete', path}
+//   {type: 'exit', status, error, diagnostics}  (diagnostics: a transcript's stderr)
 /* global createTarvik */
 importScripts('tarvik.js');
 
@@ -165,10 +166,17 @@ async function run({wasm, args, terminal, files, input}) {
     for (const byte of input) keys.push(byte);
     inputEnded = true;
   }
+  const encoder = new TextEncoder();
+  // On the page's terminal, diagnostics (locations of errors) show among the
+  // output, as on a real terminal; a transcript keeps them apart, as a pipe
+  // does, without colour codes.
+  const errorBytes = [];
   const module = await createTarvik({
     page,
-    print: (line) => page.write(new TextEncoder().encode(line + '\n')),
-    printErr: (line) => postMessage({type: 'diagnostic', line}),
+    print: (line) => page.write(encoder.encode(line + '\n')),
+    printErr: (line) => page.write(encoder.encode(line + '\n')),
+    preRun: terminal ? [] : [(m) => m.FS.init(null, (byte) => byte !== null && page.write(Uint8Array.of(byte)),
+                                              (byte) => byte !== null && errorBytes.push(byte))],
     instantiateWasm(imports, done) {
       WebAssembly.instantiate(wasm, imports).then((instance) => done(instance, wasm));
       return {};
@@ -205,7 +213,7 @@ async function run({wasm, args, terminal, files, input}) {
     }
   }
   sendOutput();
-  postMessage({type: 'exit', status, error});
+  postMessage({type: 'exit', status, error, diagnostics: new TextDecoder().decode(Uint8Array.from(errorBytes))});
 }
 
 onmessage = ({data}) => {

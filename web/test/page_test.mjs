@@ -8,7 +8,7 @@
 import {chromium} from 'playwright-core';
 import {createServer} from 'node:http';
 import {readFileSync, readdirSync, statSync, existsSync, mkdtempSync, cpSync, rmSync, mkdirSync, writeFileSync} from 'node:fs';
-import {join, dirname, relative, extname, basename} from 'node:path';
+import {join, dirname, relative, extname, basename, resolve} from 'node:path';
 import {spawnSync} from 'node:child_process';
 import {tmpdir} from 'node:os';
 import {fileURLToPath} from 'node:url';
@@ -16,7 +16,7 @@ import {fileURLToPath} from 'node:url';
 const web = join(dirname(fileURLToPath(import.meta.url)), '..');
 const root = join(web, '..');
 const dist = join(web, 'dist');
-const native = process.argv[2];
+const native = resolve(process.argv[2]);
 const only = process.argv[3] ?? '';
 const outputDir = join(root, 'build-web', 'page-test');
 mkdirSync(outputDir, {recursive: true});
@@ -123,6 +123,18 @@ const scriptTests = [];
   }
 })(join(root, 'tests/scripts'));
 
+// Where the browser build cannot do what the terminal build does, and what
+// it must do instead.
+const STACK_OVERFLOW = 'Runtime error: Stack overflow (max recursion depth 255)\n';
+const browserDifferences = {
+  // A worker's stack is about half a megabyte: recursion with very deep
+  // expressions runs out of it before the interpreter's own limits apply.
+  'robustness/deep_calls': 'stack',
+  'syntax/deep_nesting': 'stack',
+  // It imports /dev/zero, a Linux device the browser's file system lacks.
+  'imports/not_a_file': 'no stderr',
+};
+
 for (const script of scriptTests) {
   const name = basename(script, '.tvk');
   const args = read(script.replace(/\.tvk$/, '.args'), '--batch SCRIPT').trim().split(/\s+/)
@@ -135,9 +147,18 @@ for (const script of scriptTests) {
     const expected = read(script.replace(/\.tvk$/, '.out'));
     const code = Number(read(script.replace(/\.tvk$/, '.code'), '0').trim());
     if (result.error) return `the run failed: ${result.error}`;
-    const difference = firstDifference(expected, result.output);
-    if (difference) return `output differs at ${difference}`;
+    const difference = browserDifferences[relative(join(root, 'tests/scripts'), script).replace(/\.tvk$/, '')];
+    if (difference === 'stack') {
+      if (!result.output.endsWith(STACK_OVERFLOW) || result.status !== 1) return `not ended by the stack: ${result.output}`;
+      return null;
+    }
+    const outputDifference = firstDifference(expected, result.output);
+    if (outputDifference) return `output differs at ${outputDifference}`;
     if (result.status !== code) return `exit status ${result.status}, expected ${code}`;
+    const expectedErrors = read(script.replace(/\.tvk$/, '.err'));
+    const errorDifference = expectedErrors !== null && difference !== 'no stderr' &&
+      firstDifference(expectedErrors, result.diagnostics);
+    if (errorDifference) return `standard error differs at ${errorDifference}`;
   });
 }
 
