@@ -130,7 +130,7 @@ initialScript().then((source) => {
 // For the page's tests: the screen's text, and runs that give plain
 // transcripts instead of drawing on the terminal.
 window.tarvik = {
-  editor, term, runner, files,
+  editor, term, runner, files, sound,
   screenLines: () => screenLines(term),
   running: () => document.body.dataset.running === 'yes',
   // files: {path: base64 text}; args as on the command line.

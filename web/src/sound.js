@@ -50,12 +50,18 @@ export class Sound {
       done();
       return;
     }
+    // Sound the page may not play yet (no click on it so far) is silent but
+    // takes its time, so that a script waiting for it goes on.
+    if (this.context.state !== 'running') {
+      if (mode === 0) setTimeout(done, buffer.duration * 1000);
+      return;
+    }
     const source = new AudioBufferSourceNode(this.context, {buffer, loop: mode === 2});
     source.connect(this.context.destination);
     const entry = {source, done};
     source.onended = () => {
       if (this.playing[channel] === entry) this.playing[channel] = null;
-      done();
+      if (mode === 0) done();
     };
     this.playing[channel] = entry;
     source.start();

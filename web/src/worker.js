@@ -23,7 +23,7 @@ const SESSION_DIR = '/session';
 // line after line does not send the page a message per line.
 const OUTPUT_INTERVAL_MS = 25;
 // A script that prints faster than the terminal can show waits for it.
-const MAX_BYTES_IN_FLIGHT = 1 << 20;
+const MAX_BYTES_IN_FLIGHT = 1 << 17;
 // A script polling the keyboard in a loop gives the browser a turn this often,
 // so that the keys typed meanwhile arrive.
 const POLL_YIELD_MS = 15;

@@ -259,19 +259,52 @@ await check('INKEY$ sees arrow keys and letters typed while it polls; ALERT wait
   if (keys !== 'up left a home esc') return `keys seen: ${keys}`;
 });
 
-await check('Stop ends an endless loop at once, and the next run starts afresh', async () => {
-  await setScript(page, 'PRINT "spinning"\nDO\n  x = x + 1\nLOOP\n');
-  await page.click('#run');
-  await page.waitForFunction(() => tarvik.screenLines().includes('spinning'));
-  await page.waitForTimeout(500);
-  const started = Date.now();
-  await page.click('#stop');
-  await page.waitForFunction(() => !tarvik.running() && document.getElementById('status').textContent === 'Stopped');
-  const took = Date.now() - started;
-  if (took > 1000) return `Stop took ${took} ms`;
-  await setScript(page, 'PRINT "again"\n');
+for (const [what, loop] of [['a loop that only counts', 'DO\n  x = x + 1\nLOOP\n'],
+                            ['a loop that prints', 'DO\n  PRINT x;\n  x = x + 1\nLOOP\n']]) {
+  await check(`Stop ends ${what} at once, and the next run starts afresh`, async () => {
+    await setScript(page, 'PRINT "spinning"\n' + loop);
+    await page.click('#run');
+    await page.waitForFunction(() => tarvik.screenLines().includes('spinning'));
+    await page.waitForTimeout(500);
+    const started = Date.now();
+    await page.click('#stop');
+    await page.waitForFunction(() => !tarvik.running() && document.getElementById('status').textContent === 'Stopped');
+    const took = Date.now() - started;
+    console.log(`  (Stop in ${what}: ${took} ms)`);
+    if (took > 1000) return `Stop took ${took} ms`;
+    await setScript(page, 'PRINT "again"\n');
+    const screen = await runOnPage(page);
+    if (screen.join('\n') !== 'again') return `after Stop the next run showed:\n${screen.join('\n')}`;
+  });
+}
+
+await check('SOUND and BEEP play tones of their length; PLAYSOUND waits for a file the browser decodes', async () => {
+  // A tenth of a second of 8-bit mono silence at 8000 Hz, as a wave file.
+  const samples = 800;
+  const wave = Buffer.alloc(44 + samples, 128);
+  wave.write('RIFF', 0);
+  wave.writeUInt32LE(36 + samples, 4);
+  wave.write('WAVEfmt ', 8);
+  wave.writeUInt32LE(16, 16);
+  wave.writeUInt16LE(1, 20);
+  wave.writeUInt16LE(1, 22);
+  wave.writeUInt32LE(8000, 24);
+  wave.writeUInt32LE(8000, 28);
+  wave.writeUInt16LE(1, 32);
+  wave.writeUInt16LE(8, 34);
+  wave.write('data', 36);
+  wave.writeUInt32LE(samples, 40);
+  await page.evaluate((base64) => {
+    tarvik.files.set('quiet.wav', Uint8Array.from(atob(base64), (c) => c.charCodeAt(0)));
+    window.tones = [];
+    tarvik.sound.tone = (frequency, ms) => window.tones.push([frequency, ms]);
+  }, wave.toString('base64'));
+  await setScript(page, 't = TIMER\nSOUND 440, 300\nBEEP\nPLAYSOUND "quiet.wav"\nPRINT INT((TIMER - t) * 10)\n');
   const screen = await runOnPage(page);
-  if (screen.join('\n') !== 'again') return `after Stop the next run showed:\n${screen.join('\n')}`;
+  const tones = await page.evaluate(() => window.tones);
+  if (JSON.stringify(tones) !== '[[440,300],[1000,250]]') return `tones: ${JSON.stringify(tones)}`;
+  const tenths = Number(screen[0]);
+  if (!(tenths >= 6 && tenths <= 9)) return `the sounds took ${tenths} tenths of a second`;
 });
 
 await check('files written by one run are there for the next and listed for download', async () => {
