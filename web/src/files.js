@@ -6,6 +6,7 @@ export class SessionFiles {
   constructor(list, upload) {
     this.files = new Map();
     this.list = list;
+    this.links = [];  // object URLs of the download links shown
     upload.addEventListener('change', async () => {
       for (const file of upload.files) this.set(file.name, new Uint8Array(await file.arrayBuffer()));
       upload.value = '';
@@ -28,6 +29,8 @@ export class SessionFiles {
   }
 
   show() {
+    for (const url of this.links) URL.revokeObjectURL(url);
+    this.links = [];
     this.list.replaceChildren();
     if (this.files.size === 0) {
       const empty = document.createElement('li');
@@ -42,6 +45,7 @@ export class SessionFiles {
       link.textContent = path;
       link.download = path.split('/').pop();
       link.href = URL.createObjectURL(new Blob([data]));
+      this.links.push(link.href);
       link.title = `Download ${path} (${data.length} bytes)`;
       const remove = document.createElement('button');
       remove.textContent = '✕';

@@ -63,7 +63,10 @@ function stop() {
   setStatus('Stopped', 'stopped');
 }
 
-// Keys go to the running script; Ctrl+C stops it, as in a terminal.
+// Keys go to the running script; Ctrl+C stops it, as in a terminal, unless
+// text is selected: then it copies, as everywhere else.
+term.attachCustomKeyEventHandler((event) =>
+  !(event.type === 'keydown' && event.ctrlKey && event.key === 'c' && term.hasSelection()));
 term.onData((data) => {
   if (!runner.running) return;
   if (data === '\x03') stop();
