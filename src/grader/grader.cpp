@@ -141,6 +141,9 @@ int runGrader(const std::vector<std::string>& args) {
     complain(error);
     return kCannotGrade;
   }
+  // Students' scripts keep their sound timing but play nothing through the
+  // grading machine's speakers.
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
   stopCasesOnInterrupt();  // from here on, an interruption still cleans up
   if (!scratch.create(error)) {
     complain(error);
