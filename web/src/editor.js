@@ -18,7 +18,7 @@ for (const [group, token] of [
   ['operatorWords', 'operatorKeyword'],
   ['constants', 'atom'],
   ['types', 'typeName'],
-  ['builtins', 'builtin'],
+  ['builtins', 'builtinFunction'],
 ]) {
   for (const word of words[group]) if (!wordTokens.has(word)) wordTokens.set(word, token);
 }
@@ -36,7 +36,9 @@ function tokenIn(stream, state) {
   if (stream.sol()) state.lineStart = true;
   if (stream.eatSpace()) return null;
   const atLineStart = state.lineStart;
+  const afterJump = state.afterJump;  // GOTO, GOSUB and RESTORE name a label
   state.lineStart = false;
+  state.afterJump = false;
   if (stream.match("/'")) {
     state.inBlockComment = true;
     return 'comment';
@@ -54,7 +56,7 @@ function tokenIn(stream, state) {
     return 'string';
   }
   if (stream.match(/^\d+\/\d+[rR]/) || stream.match(/^(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d*)?[rRiIjJ]?/)) {
-    return atLineStart && /^\d+$/.test(stream.current()) ? 'labelName' : 'number';
+    return (atLineStart || afterJump) && /^\d+$/.test(stream.current()) ? 'labelName' : 'number';
   }
   if (stream.match(/^[A-Za-z_]\w*\$?/)) {
     const word = stream.current().toLowerCase();
@@ -62,7 +64,8 @@ function tokenIn(stream, state) {
       stream.skipToEnd();
       return 'comment';
     }
-    if (atLineStart && stream.peek() === ':' && !wordTokens.has(word)) return 'labelName';
+    if ((atLineStart && stream.peek() === ':' && !wordTokens.has(word)) || afterJump) return 'labelName';
+    state.afterJump = word === 'goto' || word === 'gosub' || word === 'restore';
     return wordTokens.get(word) ?? 'variableName';
   }
   if (stream.match(/^(<>|<=|>=|!=|\*\*|\+\+|--|[-+*/\\^&%<>=]=?)/)) return 'operator';
@@ -72,10 +75,10 @@ function tokenIn(stream, state) {
 
 const tarvikLanguage = StreamLanguage.define({
   name: 'tarvik',
-  startState: () => ({inBlockComment: false, lineStart: true}),
+  startState: () => ({inBlockComment: false, lineStart: true, afterJump: false}),
   token: tokenIn,
   languageData: {commentTokens: {line: "'"}},
-  tokenTable: {builtin: builtinTag, labelName: tags.labelName, controlKeyword: tags.controlKeyword,
+  tokenTable: {builtinFunction: builtinTag, labelName: tags.labelName, controlKeyword: tags.controlKeyword,
     operatorKeyword: tags.operatorKeyword, typeName: tags.typeName},
 });
 

@@ -19,9 +19,12 @@ importScripts('tarvik.js');
 const NO_BYTE = -1;
 const END_OF_INPUT = -2;
 const SESSION_DIR = '/session';
-// Output is gathered and sent at most this often, so that a loop printing
-// line after line does not send the page a message per line.
-const OUTPUT_INTERVAL_MS = 25;
+// Output goes to the page at once, line by line, unless a script prints so
+// fast that it would send more than this many messages in this long: then it
+// is gathered and sent once per period, so that a loop printing line after
+// line does not flood the page with messages.
+const OUTPUT_PERIOD_MS = 25;
+const MESSAGES_PER_PERIOD = 20;
 // A script that prints faster than the terminal can show waits for it.
 const MAX_BYTES_IN_FLIGHT = 1 << 17;
 // A script polling the keyboard in a loop gives the browser a turn this often,
@@ -33,7 +36,8 @@ let inputEnded = false;  // plain runs: no more input will come
 let waitingForByte = null;  // {wakeUp, timer} while a read waits
 let pending = [];
 let pendingBytes = 0;
-let lastSent = 0;
+let periodStart = 0;
+let sentThisPeriod = 0;
 let bytesInFlight = 0;
 let waitingForRoom = null;
 let lastYield = performance.now();
@@ -60,7 +64,7 @@ function sendOutput() {
   pending = [];
   pendingBytes = 0;
   bytesInFlight += bytes.length;
-  lastSent = performance.now();
+  sentThisPeriod++;
   postMessage({type: 'output', bytes}, [bytes.buffer]);
 }
 
@@ -69,7 +73,12 @@ const page = {
   write(bytes) {
     pending.push(bytes);
     pendingBytes += bytes.length;
-    if (performance.now() - lastSent >= OUTPUT_INTERVAL_MS || pendingBytes >= 65536) sendOutput();
+    const now = performance.now();
+    if (now - periodStart >= OUTPUT_PERIOD_MS) {
+      periodStart = now;
+      sentThisPeriod = 0;
+    }
+    if (sentThisPeriod < MESSAGES_PER_PERIOD || pendingBytes >= 65536) sendOutput();
     return bytesInFlight < MAX_BYTES_IN_FLIGHT;
   },
   waitForRoom(wakeUp) {

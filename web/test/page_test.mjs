@@ -317,6 +317,15 @@ await check('files written by one run are there for the next and listed for down
   if (!listed.includes('scores.txt')) return `files listed: ${listed.join(', ')}`;
 });
 
+await check('lines printed before a long computation show while it runs', async () => {
+  await setScript(page, 'PRINT "Primes below 10"\nPRINT "thinking..."\nt = TIMER\nDO\nLOOP UNTIL TIMER - t > 3\nPRINT "done"\n');
+  await page.click('#run');
+  await page.waitForFunction(() => tarvik.screenLines().includes('thinking...'), null, {timeout: 1500});
+  const running = await page.evaluate(() => tarvik.running());
+  await page.click('#stop');
+  if (!running) return 'the computation was over before the line showed';
+});
+
 await check('a flood of output reaches the screen whole', async () => {
   await setScript(page, 'FOR i = 1 TO 100000\n  PRINT "line"; i\nNEXT\n');
   const started = Date.now();
