@@ -1,32 +1,47 @@
 // The JavaScript side of page_bridge.h. Each import hands over to the page
 // bridge that the worker gives the module as Module.page (web/src/worker.js).
-// The waiting ones yield to the browser through Asyncify: the bridge either
-// answers at once or calls wakeUp later, when a key came or the time is up.
-// When Asyncify calls an import again to resume after a wait, the import
-// must go straight back to handleSleep, which hands over the result.
+//
+// An import that must wait either answers at once or lets the bridge call
+// wakeUp later, when a key came or the time is up. How the run waits meanwhile
+// depends on the build: with JSPI the worker marks these imports as
+// suspending and they return a promise; with Asyncify they hand over to
+// handleSleep, and when Asyncify calls one again to resume after the wait it
+// must go straight back to handleSleep, which gives the result.
 mergeInto(LibraryManager.library, {
-  $resuming: function () { return Asyncify.state === Asyncify.State.Rewinding; },
+  $resuming: function () {
+    return !Module['jspi'] && Asyncify.state === Asyncify.State.Rewinding;
+  },
+  $waitFor: function (start) {
+    return Module['jspi'] ? new Promise(start) : Asyncify.handleSleep(start);
+  },
 
-  tarvik_write__deps: ['$resuming'],
+  tarvik_write__deps: ['$resuming', '$waitFor'],
+  tarvik_write__postset: '_tarvik_write.waits = true;',
   tarvik_write: function (data, size) {
     var page = Module['page'];
     if (!resuming() && page.write(HEAPU8.slice(data, data + size))) return;
-    return Asyncify.handleSleep(function (wakeUp) { page.waitForRoom(wakeUp); });
+    return waitFor(function (wakeUp) { page.waitForRoom(wakeUp); });
   },
-  tarvik_read_byte__deps: ['$resuming'],
+  tarvik_read_byte__deps: ['$resuming', '$waitFor'],
+  tarvik_read_byte__postset: '_tarvik_read_byte.waits = true;',
   tarvik_read_byte: function (timeoutMs) {
     var page = Module['page'];
     var byte = resuming() ? undefined : page.takeByte(timeoutMs);
     if (byte !== undefined) return byte;
-    return Asyncify.handleSleep(function (wakeUp) { page.waitForByte(timeoutMs, wakeUp); });
+    return waitFor(function (wakeUp) { page.waitForByte(timeoutMs, wakeUp); });
   },
+  tarvik_sleep__deps: ['$waitFor'],
+  tarvik_sleep__postset: '_tarvik_sleep.waits = true;',
   tarvik_sleep: function (ms) {
-    return Asyncify.handleSleep(function (wakeUp) { Module['page'].sleep(ms, wakeUp); });
+    return waitFor(function (wakeUp) { Module['page'].sleep(ms, wakeUp); });
   },
+  tarvik_tone__deps: ['$waitFor'],
+  tarvik_tone__postset: '_tarvik_tone.waits = true;',
   tarvik_tone: function (frequency, durationMs) {
-    return Asyncify.handleSleep(function (wakeUp) { Module['page'].tone(frequency, durationMs, wakeUp); });
+    return waitFor(function (wakeUp) { Module['page'].tone(frequency, durationMs, wakeUp); });
   },
-  tarvik_play_sound__deps: ['$resuming'],
+  tarvik_play_sound__deps: ['$resuming', '$waitFor'],
+  tarvik_play_sound__postset: '_tarvik_play_sound.waits = true;',
   tarvik_play_sound: function (channel, path, mode) {
     if (!resuming()) {
       var data;
@@ -40,7 +55,7 @@ mergeInto(LibraryManager.library, {
         return;
       }
     }
-    return Asyncify.handleSleep(function (wakeUp) { Module['page'].playSound(channel, data, mode, wakeUp); });
+    return waitFor(function (wakeUp) { Module['page'].playSound(channel, data, mode, wakeUp); });
   },
   tarvik_stop_sound: function (channel) { Module['page'].stopSound(channel); },
 });

@@ -4,6 +4,7 @@
 // line; the usual driver does the rest.
 #include <emscripten/emscripten.h>
 
+#include <cstdint>
 #include <iostream>
 #include <sstream>
 
@@ -21,3 +22,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int tarvik_run(const char* argumentLines, int on
   std::cerr.flush();
   return status;
 }
+
+// tarvik_run as the function-table entry that a browser with JSPI wraps to
+// run it on a stack that can be suspended (web/src/worker.js).
+extern "C" EMSCRIPTEN_KEEPALIVE intptr_t tarvik_run_address() { return reinterpret_cast<intptr_t>(&tarvik_run); }

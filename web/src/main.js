@@ -5,7 +5,7 @@ import './style.css';
 import examples from 'tarvik:examples';
 import {createEditor, replaceText} from './editor.js';
 import {createTerminal, screenLines} from './terminal.js';
-import {Runner} from './runner.js';
+import {Runner, ENGINE} from './runner.js';
 import {Sound} from './sound.js';
 import {SessionFiles} from './files.js';
 import {encodeScript, decodeScript, storedScript, storeScript} from './share.js';
@@ -30,6 +30,8 @@ function showRunning(running) {
   document.body.dataset.running = running ? 'yes' : 'no';
 }
 
+// ?engine=asyncify chooses the build for browsers without JSPI, to try it.
+const engine = new URLSearchParams(location.search).get('engine') ?? ENGINE;
 const runner = new Runner({
   output: (bytes, done) => term.write(bytes, done),
   tone: (frequency, ms) => sound.tone(frequency, ms),
@@ -44,7 +46,7 @@ const runner = new Runner({
     else if (exitStatus === 0) setStatus('Finished', 'ok');
     else setStatus(`Finished with exit status ${exitStatus}`, 'error');
   }),
-});
+}, {engine});
 
 function run() {
   sound.unlock();
@@ -136,8 +138,9 @@ window.tarvik = {
   editor, term, runner, files, sound,
   screenLines: () => screenLines(term),
   running: () => document.body.dataset.running === 'yes',
-  // files: {path: base64 text}; args as on the command line.
-  transcript({files: given, args, input = ''}) {
+  // files: {path: base64 text}; args as on the command line; engine as for
+  // the page.
+  transcript({files: given, args, input = '', engine: runEngine = engine}) {
     return new Promise((resolve) => {
       const chunks = [];
       const quiet = new Runner({
@@ -147,7 +150,7 @@ window.tarvik = {
           const text = new TextDecoder().decode(new Uint8Array(chunks.flatMap((c) => [...c])));
           resolve({output: text, status: exitStatus, error, diagnostics});
         },
-      }, runner.module);
+      }, {engine: runEngine, module: runEngine === engine ? runner.module : null});
       const files = {};
       for (const [path, text] of Object.entries(given)) files[path] = Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
       quiet.run(null, files, {terminal: false, input: new TextEncoder().encode(input), args});

@@ -5,14 +5,22 @@
 
 const SCRIPT_NAME = 'program.tvk';
 
+// Browsers that can suspend WebAssembly for a promise (JSPI) run the plain
+// build of the interpreter; the others the build rewritten by Asyncify.
+export const ENGINE = typeof WebAssembly.Suspending === 'function' && typeof WebAssembly.promising === 'function'
+  ? 'jspi' : 'asyncify';
+const WASM = {jspi: 'tarvik-jspi.wasm', asyncify: 'tarvik.wasm'};
+
 export class Runner {
   // handlers: output(bytes, done), tone(frequency, ms), play(message, done),
   // stopSound(channel), file(path, data), deleteFile(path),
   // exit(status, error, diagnostics)
-  // `module`: the compiled interpreter of another runner, to share.
-  constructor(handlers, module = null) {
+  // `module`: the compiled interpreter of another runner of the same engine,
+  // to share.
+  constructor(handlers, {engine = ENGINE, module = null} = {}) {
     this.handlers = handlers;
-    this.module = module ?? WebAssembly.compileStreaming(fetch('tarvik.wasm'));
+    this.engine = engine;
+    this.module = module ?? WebAssembly.compileStreaming(fetch(WASM[engine]));
     this.spare = null;
     this.worker = null;
     this.prepare();
@@ -23,7 +31,7 @@ export class Runner {
   }
 
   prepare() {
-    if (!this.spare) this.spare = new Worker('worker.js');
+    if (!this.spare) this.spare = new Worker(`worker.js?engine=${this.engine}`);
   }
 
   // Runs `source` as program.tvk beside the session's files (or, with no

@@ -5,6 +5,7 @@
 //
 // Messages from the page:
 //   {type: 'run', wasm, args, terminal, files, input}  once per worker
+//     (wasm: the compiled module of the worker's engine, named in its address)
 //   {type: 'keys', bytes}                              typed keys, UTF-8
 //   {type: 'shown', bytes}                             output the terminal has taken
 //   {type: 'played', id}                               a sound waited for has ended
@@ -14,7 +15,10 @@
 //   {type: 'file', path, data}  {type: 'delete', path}
 //   {type: 'exit', status, error, diagnostics}  (diagnostics: a transcript's stderr)
 /* global createTarvik */
-importScripts('tarvik.js');
+
+// The build this browser runs (see runner.js): 'jspi' or 'asyncify'.
+const ENGINE = new URLSearchParams(self.location.search).get('engine');
+importScripts(ENGINE === 'jspi' ? 'tarvik-jspi.js' : 'tarvik.js');
 
 const NO_BYTE = -1;
 const END_OF_INPUT = -2;
@@ -180,13 +184,24 @@ async function run({wasm, args, terminal, files, input}) {
   // output, as on a real terminal; a transcript keeps them apart, as a pipe
   // does, without colour codes.
   const errorBytes = [];
+  const jspi = ENGINE === 'jspi';
   const module = await createTarvik({
     page,
+    jspi,
     print: (line) => page.write(encoder.encode(line + '\n')),
     printErr: (line) => page.write(encoder.encode(line + '\n')),
     preRun: terminal ? [] : [(m) => m.FS.init(null, (byte) => byte !== null && page.write(Uint8Array.of(byte)),
                                               (byte) => byte !== null && errorBytes.push(byte))],
     instantiateWasm(imports, done) {
+      // With JSPI, the imports that wait suspend the run until their promise
+      // is settled.
+      if (jspi) {
+        for (const functions of Object.values(imports)) {
+          for (const [name, fn] of Object.entries(functions)) {
+            if (fn.waits) functions[name] = new WebAssembly.Suspending(fn);
+          }
+        }
+      }
       WebAssembly.instantiate(wasm, imports).then((instance) => done(instance, wasm));
       return {};
     },
@@ -209,8 +224,8 @@ async function run({wasm, args, terminal, files, input}) {
   let status = 1;
   let error = null;
   try {
-    status = await module.ccall('tarvik_run', 'number', ['string', 'number'], [args.join('\n'), terminal ? 1 : 0],
-                                {async: true});
+    status = await (jspi ? runSuspendable(module, args, terminal)
+      : module.ccall('tarvik_run', 'number', ['string', 'number'], [args.join('\n'), terminal ? 1 : 0], {async: true}));
   } catch (e) {
     if (e instanceof RangeError) {
       // The browser's own stack ran out before the interpreter's guard
@@ -223,6 +238,15 @@ async function run({wasm, args, terminal, files, input}) {
   }
   sendOutput();
   postMessage({type: 'exit', status, error, diagnostics: new TextDecoder().decode(Uint8Array.from(errorBytes))});
+}
+
+// Runs tarvik_run on a stack that JSPI can suspend: its function-table entry,
+// wrapped by WebAssembly.promising. The command line lives on the heap for
+// the whole run.
+function runSuspendable(module, args, terminal) {
+  const table = Object.values(module.asm).find((value) => value instanceof WebAssembly.Table);
+  const run = WebAssembly.promising(table.get(module._tarvik_run_address()));
+  return run(module.allocateUTF8(args.join('\n')), terminal ? 1 : 0);
 }
 
 onmessage = ({data}) => {

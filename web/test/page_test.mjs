@@ -111,7 +111,8 @@ async function setScript(page, source) {
   await page.evaluate((s) => tarvik.editor.dispatch({changes: {from: 0, to: tarvik.editor.state.doc.length, insert: s}}), source);
 }
 
-const page = await openPage();
+const mainPage = await openPage();
+const page = mainPage;
 
 // ---- script tests: same bytes and exit status as the terminal build -------
 const scriptTests = [];
@@ -126,28 +127,39 @@ const scriptTests = [];
 // Where the browser build cannot do what the terminal build does, and what
 // it must do instead.
 const STACK_OVERFLOW = 'Runtime error: Stack overflow (max recursion depth 255)\n';
+// By engine, since the two builds differ in how much of the browser's stack
+// a call takes.
 const browserDifferences = {
-  // A worker's stack is about half a megabyte: recursion with very deep
-  // expressions runs out of it before the interpreter's own limits apply.
-  'robustness/deep_calls': 'stack',
-  'syntax/deep_nesting': 'stack',
+  // The browser's stack (about a megabyte with JSPI, half that for a worker
+  // without it) runs out in recursion with very deep expressions before the
+  // interpreter's own limits apply.
+  'robustness/deep_calls': {jspi: 'stack', asyncify: 'stack'},
+  'syntax/deep_nesting': {asyncify: 'stack'},
   // It imports /dev/zero, a Linux device the browser's file system lacks.
-  'imports/not_a_file': 'no stderr',
+  'imports/not_a_file': {jspi: 'no stderr', asyncify: 'no stderr'},
 };
 
-for (const script of scriptTests) {
+// Chromium runs the plain build (JSPI); the build for other browsers
+// (Asyncify) must give the same.
+const ENGINES = ['jspi', 'asyncify'];
+await check('Chromium runs the build with JSPI', async () => {
+  const engine = await page.evaluate(() => tarvik.runner.engine);
+  if (engine !== 'jspi') return `the page chose ${engine}`;
+});
+
+for (const engine of ENGINES) for (const script of scriptTests) {
   const name = basename(script, '.tvk');
   const args = read(script.replace(/\.tvk$/, '.args'), '--batch SCRIPT').trim().split(/\s+/)
     .map((a) => (a === 'SCRIPT' ? `${name}.tvk` : a));
   if (args.includes('--grade')) continue;  // the grader runs other processes: not in the browser
-  await check(`script ${relative(join(root, 'tests/scripts'), script)}`, async () => {
+  await check(`script (${engine}) ${relative(join(root, 'tests/scripts'), script)}`, async () => {
     const result = await page.evaluate((request) => tarvik.transcript(request), {
-      files: filesUnder(dirname(script)), args, input: read(script.replace(/\.tvk$/, '.in'), ''),
+      files: filesUnder(dirname(script)), args, input: read(script.replace(/\.tvk$/, '.in'), ''), engine,
     });
     const expected = read(script.replace(/\.tvk$/, '.out'));
     const code = Number(read(script.replace(/\.tvk$/, '.code'), '0').trim());
     if (result.error) return `the run failed: ${result.error}`;
-    const difference = browserDifferences[relative(join(root, 'tests/scripts'), script).replace(/\.tvk$/, '')];
+    const difference = browserDifferences[relative(join(root, 'tests/scripts'), script).replace(/\.tvk$/, '')]?.[engine];
     if (difference === 'stack') {
       if (!result.output.endsWith(STACK_OVERFLOW) || result.status !== 1) return `not ended by the stack: ${result.output}`;
       return null;
@@ -220,44 +232,49 @@ for (const file of readdirSync(join(root, 'examples')).filter((f) => f.endsWith(
 }
 
 // ---- typing: INPUT with line editing, ALERT's key wait, INKEY$ keys --------
-await check('typing into INPUT and LINE INPUT', async () => {
-  await setScript(page, 'INPUT "Your name"; n$\nLINE INPUT "Town: ", t$\nPRINT "Hello, "; n$; " from "; t$\n');
-  await page.click('#run');
-  await page.waitForFunction(() => tarvik.screenLines().join('').includes('Your name?'));
-  await page.keyboard.type('Adx');
-  await page.keyboard.press('Backspace');
-  await page.keyboard.type('a');
-  await page.keyboard.press('Enter');
-  await page.waitForFunction(() => tarvik.screenLines().join('').includes('Town:'));
-  await page.keyboard.type('Tartu, Estonia');
-  await page.keyboard.press('Enter');
-  await page.waitForFunction(() => !tarvik.running());
-  const screen = (await page.evaluate(() => tarvik.screenLines())).join('\n');
-  const expected = 'Your name? Ada\nTown: Tartu, Estonia\nHello, Ada from Tartu, Estonia';
-  if (screen !== expected) return `screen:\n${screen}`;
-});
+// On the page as Chromium runs it, and with the build for other browsers.
+for (const engine of ENGINES) {
+  const page = engine === 'jspi' ? mainPage : await openPage(`${origin}/?engine=asyncify`);
+  await check(`typing into INPUT and LINE INPUT (${engine})`, async () => {
+    await setScript(page, 'INPUT "Your name"; n$\nLINE INPUT "Town: ", t$\nPRINT "Hello, "; n$; " from "; t$\n');
+    await page.click('#run');
+    await page.waitForFunction(() => tarvik.screenLines().join('').includes('Your name?'));
+    await page.keyboard.type('Adx');
+    await page.keyboard.press('Backspace');
+    await page.keyboard.type('a');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => tarvik.screenLines().join('').includes('Town:'));
+    await page.keyboard.type('Tartu, Estonia');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => !tarvik.running());
+    const screen = (await page.evaluate(() => tarvik.screenLines())).join('\n');
+    const expected = 'Your name? Ada\nTown: Tartu, Estonia\nHello, Ada from Tartu, Estonia';
+    if (screen !== expected) return `screen:\n${screen}`;
+  });
 
-await check('INKEY$ sees arrow keys and letters typed while it polls; ALERT waits for a key', async () => {
-  await setScript(page, [
-    'ALERT "Ready"',
-    'PRINT "go"',
-    'DO',
-    '  k$ = INKEY$()',
-    '  IF k$ <> "" THEN PRINT k$',
-    'LOOP UNTIL k$ = "esc"',
-  ].join('\n'));
-  await page.click('#run');
-  await page.waitForFunction(() => tarvik.screenLines().join('').includes('Pulsa una tecla'));
-  await page.waitForTimeout(300);
-  if ((await page.evaluate(() => tarvik.screenLines())).includes('go')) return 'ALERT did not wait for a key';
-  await page.keyboard.press('Space');
-  await page.waitForFunction(() => tarvik.screenLines().includes('go'));
-  for (const key of ['ArrowUp', 'ArrowLeft', 'a', 'Home', 'Escape']) await page.keyboard.press(key);
-  await page.waitForFunction(() => !tarvik.running(), null, {timeout: 10000});
-  const lines = await page.evaluate(() => tarvik.screenLines());
-  const keys = lines.slice(lines.indexOf('go') + 1).filter((line) => line !== '').join(' ');
-  if (keys !== 'up left a home esc') return `keys seen: ${keys}`;
-});
+  await check(`INKEY$ sees arrow keys and letters typed while it polls; ALERT waits for a key (${engine})`, async () => {
+    await setScript(page, [
+      'ALERT "Ready"',
+      'PRINT "go"',
+      'DO',
+      '  k$ = INKEY$()',
+      '  IF k$ <> "" THEN PRINT k$',
+      'LOOP UNTIL k$ = "esc"',
+    ].join('\n'));
+    await page.click('#run');
+    await page.waitForFunction(() => tarvik.screenLines().join('').includes('Pulsa una tecla'));
+    await page.waitForTimeout(300);
+    if ((await page.evaluate(() => tarvik.screenLines())).includes('go')) return 'ALERT did not wait for a key';
+    await page.keyboard.press('Space');
+    await page.waitForFunction(() => tarvik.screenLines().includes('go'));
+    for (const key of ['ArrowUp', 'ArrowLeft', 'a', 'Home', 'Escape']) await page.keyboard.press(key);
+    await page.waitForFunction(() => !tarvik.running(), null, {timeout: 10000});
+    const lines = await page.evaluate(() => tarvik.screenLines());
+    const keys = lines.slice(lines.indexOf('go') + 1).filter((line) => line !== '').join(' ');
+    if (keys !== 'up left a home esc') return `keys seen: ${keys}`;
+  });
+  if (page !== mainPage) await page.context().close();
+}
 
 for (const [what, loop] of [['a loop that only counts', 'DO\n  x = x + 1\nLOOP\n'],
                             ['a loop that prints', 'DO\n  PRINT x;\n  x = x + 1\nLOOP\n']]) {

@@ -1,8 +1,8 @@
 // Builds the page into web/dist/: bundles the page's scripts and styles with
 // esbuild, adds the word lists of the editor-support grammar and the
 // examples/ folder as modules, and copies the worker and the interpreter
-// (tarvik.js and tarvik.wasm from the Emscripten build folder given as the
-// first argument).
+// (from the Emscripten build folder given as the first argument: tarvik-jspi
+// for browsers with JSPI, tarvik for the others).
 import {build} from 'esbuild';
 import {readFileSync, readdirSync, mkdirSync, copyFileSync, rmSync} from 'node:fs';
 import {join, dirname, basename} from 'node:path';
@@ -45,6 +45,9 @@ function grammarWords(grammar) {
     for (const inner of pattern.patterns ?? []) visit(inner);
   };
   for (const pattern of Object.values(grammar.repository ?? {})) visit(pattern);
+  // A grammar rewritten in another shape must not leave the editor grey.
+  const empty = Object.keys(words).filter((group) => words[group].length === 0);
+  if (empty.length > 0) throw new Error(`${grammarPath}: no words found for ${empty.join(', ')}`);
   return words;
 }
 
@@ -100,4 +103,4 @@ await build({
 });
 copyFileSync(join(web, 'src/index.html'), join(dist, 'index.html'));
 copyFileSync(join(web, 'src/worker.js'), join(dist, 'worker.js'));
-for (const file of ['tarvik.js', 'tarvik.wasm']) copyFileSync(join(wasmBuild, file), join(dist, file));
+for (const file of ['tarvik.js', 'tarvik.wasm', 'tarvik-jspi.js', 'tarvik-jspi.wasm']) copyFileSync(join(wasmBuild, file), join(dist, file));
