@@ -6,6 +6,7 @@
 list(FILTER TARVIK_SOURCES EXCLUDE REGEX "/src/grader/")
 list(REMOVE_ITEM TARVIK_SOURCES
      ${CMAKE_SOURCE_DIR}/src/devices/posix_terminal.cpp
+     ${CMAKE_SOURCE_DIR}/src/devices/signal_stack.cpp
      ${CMAKE_SOURCE_DIR}/src/devices/clock.cpp
      ${CMAKE_SOURCE_DIR}/src/devices/sound_device.cpp
      ${CMAKE_SOURCE_DIR}/src/exec/deep_stack.cpp)

@@ -11,18 +11,16 @@ namespace tarvik {
 
 namespace {
 
-// The part of the stack kept free for the call in progress, as in the
-// native build.
-constexpr uintptr_t kReserveDivisor = 64;
+// A call is refused while less than this is left, as in the native build.
+constexpr uintptr_t kCallReserveBytes = uintptr_t{3} << 20;
 
 }  // namespace
 
 void runWithDeepStack(const std::function<void()>& work) { work(); }
 
 bool stackNearlyExhausted() {
-  uintptr_t base = emscripten_stack_get_base();  // the stack grows down from here
-  uintptr_t end = emscripten_stack_get_end();
-  return emscripten_stack_get_current() < end + (base - end) / kReserveDivisor;
+  // The stack grows down to its end.
+  return emscripten_stack_get_current() < emscripten_stack_get_end() + kCallReserveBytes;
 }
 
 }  // namespace tarvik

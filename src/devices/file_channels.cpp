@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "devices/messages.h"
 #include "eval/convert.h"
@@ -25,21 +26,54 @@ constexpr int64_t kZoneWidth = 14;
 // position can go on advancing by the bytes written or read after a SEEK.
 constexpr int64_t kMaxFileOffset = int64_t{1} << 62;
 
+// A C path cuts the name at its first NUL byte: such a name would quietly
+// reach another file.
+bool usablePath(std::string_view path) { return !path.empty() && path.find('\0') == std::string_view::npos; }
+
+// Opens a data file: a regular file only. A FIFO would block the open (and
+// every read) until some other program came along, and a device is no data
+// file, so both are refused before they are opened; the check is repeated
+// on the open descriptor in case the name changed in between. -1 on failure
+// with errno set (EINVAL for a FIFO or a device).
+int openRegularFile(const std::string& path, int flags) {
+  struct stat st;
+  if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    errno = EINVAL;
+    return -1;
+  }
+  int fd = open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  if (fd < 0) return -1;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    errno = EINVAL;
+    return -1;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
 int64_t fileSize(int fd) {
   struct stat st;
   if (fstat(fd, &st) != 0) return 0;
   return static_cast<int64_t>(st.st_size);
 }
 
-void writeAll(int fd, const char* data, size_t size, int64_t offset) {
+// 0, or the errno value of the failure (a full disk, a file too large).
+int writeAll(int fd, const char* data, size_t size, int64_t offset) {
   while (size > 0) {
     ssize_t n = pwrite(fd, data, size, offset);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;  // a full disk or a read-only file: the bytes are lost, as with any buffered write
+    if (n < 0) return errno;
+    if (n == 0) return EIO;
     data += n;
     size -= static_cast<size_t>(n);
     offset += n;
   }
+  return 0;
+}
+
+std::string writeFailure(int64_t channel, int error) {
+  return "Write error on file channel #" + signPadded(channel) + ": " + std::strerror(error);
 }
 
 }  // namespace
@@ -49,15 +83,21 @@ void writeAll(int fd, const char* data, size_t size, int64_t offset) {
 DataFile::DataFile(int fd, ChannelMode mode, int64_t position, int64_t lengthAtOpen)
     : fd_(fd), mode_(mode), position_(position), lengthAtOpen_(lengthAtOpen) {}
 
-DataFile::~DataFile() {
-  Flush();
-  close(fd_);
-}
+DataFile::~DataFile() { Close(); }
 
 void DataFile::Flush() {
   if (writeBuffer_.empty()) return;
-  writeAll(fd_, writeBuffer_.data(), writeBuffer_.size(), writeStart_);
+  int failure = writeAll(fd_, writeBuffer_.data(), writeBuffer_.size(), writeStart_);
+  if (failure != 0 && error_ == 0) error_ = failure;
   writeBuffer_.clear();
+}
+
+int DataFile::Close() {
+  if (fd_ < 0) return 0;
+  Flush();
+  if (close(fd_) != 0 && error_ == 0 && errno != EINTR) error_ = errno;
+  fd_ = -1;
+  return TakeError();
 }
 
 void DataFile::DropReadBuffer() {
@@ -66,7 +106,7 @@ void DataFile::DropReadBuffer() {
 }
 
 void DataFile::Write(std::string_view text) {
-  if (text.empty()) return;
+  if (text.empty() || error_ != 0) return;
   DropReadBuffer();
   if (writeBuffer_.empty()) {
     // Appending always writes at the end, wherever the channel was moved to.
@@ -120,6 +160,7 @@ std::string DataFile::ReadLine() {
   while (true) {
     int c = Peek();
     if (c == kEnd || c == '\n' || c == '\r') break;
+    checkTextSize(line.size() + 1);
     line.push_back(static_cast<char>(Get()));
   }
   SkipLineEnd();
@@ -209,30 +250,45 @@ bool FileChannelTable::OpenChannel(const std::string& path, std::string_view mod
     failure = "Cannot open file: " + path;
     return false;
   }
-  int fd = open(path.c_str(), flags | O_CLOEXEC, 0666);
-  if (fd < 0 && (errno == EACCES || errno == EROFS) && (flags & O_RDWR)) fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = usablePath(path) ? openRegularFile(path, flags) : -1;
+  if (fd < 0 && (errno == EACCES || errno == EROFS) && (flags & O_RDWR)) fd = openRegularFile(path, O_RDONLY);
   if (fd < 0) {
     failure = errno == EMFILE || errno == ENFILE ? "Too many open files (no free channel)" : "Cannot open file: " + path;
     return false;
   }
-  struct stat st;
-  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {  // a folder is no data file
-    close(fd);
-    failure = "Cannot open file: " + path;
-    return false;
-  }
-  int64_t length = static_cast<int64_t>(st.st_size);
+  int64_t length = fileSize(fd);
   int64_t position = channelMode == ChannelMode::Append ? length : 0;
   files_[channel] = std::make_unique<DataFile>(fd, channelMode, position, length);
   return true;
 }
 
-void FileChannelTable::CloseChannel(int64_t channel) {
-  if (channel >= 1 && channel <= kChannels) files_[channel].reset();
+bool FileChannelTable::CloseChannel(int64_t channel, std::string& failure) {
+  if (channel < 1 || channel > kChannels || !files_[channel]) return true;
+  int error = files_[channel]->Close();
+  files_[channel].reset();
+  if (error == 0) return true;
+  failure = writeFailure(channel, error);
+  return false;
 }
 
-void FileChannelTable::CloseAllChannels() {
-  for (auto& file : files_) file.reset();
+bool FileChannelTable::CloseAllChannels(std::string& failure) {
+  bool allWritten = true;
+  for (int64_t channel = 1; channel <= kChannels; ++channel) {
+    std::string reason;
+    if (!CloseChannel(channel, reason) && allWritten) {
+      failure = reason;
+      allWritten = false;
+    }
+  }
+  return allWritten;
+}
+
+bool FileChannelTable::CheckWrites(int64_t channel, std::string& failure) {
+  if (channel < 1 || channel > kChannels || !files_[channel]) return true;
+  int error = files_[channel]->TakeError();
+  if (error == 0) return true;
+  failure = writeFailure(channel, error);
+  return false;
 }
 
 bool FileChannelTable::SeekChannel(int64_t channel, int64_t position, std::string& failure) {
@@ -271,20 +327,20 @@ int64_t FileChannelTable::FreeChannel() {
   return 0;
 }
 
+// As OPEN FOR INPUT sees it: a regular file that can be read. Folders,
+// FIFOs and devices are not files.
 bool FileChannelTable::FileExists(std::string_view path) {
   std::string p = trimSpaces(path);
-  if (p.empty()) return false;
-  int fd = open(p.c_str(), O_RDONLY | O_CLOEXEC);
+  if (!usablePath(p)) return false;
+  int fd = openRegularFile(p, O_RDONLY);
   if (fd < 0) return false;
-  struct stat st;
-  bool isFile = fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode);  // as OPEN sees it: a folder is no file
   close(fd);
-  return isFile;
+  return true;
 }
 
 bool FileChannelTable::KillFile(std::string_view path, std::string& failure) {
   std::string p = trimSpaces(path);
-  if (p.empty() || unlink(p.c_str()) != 0) {
+  if (!usablePath(p) || unlink(p.c_str()) != 0) {
     failure = "Cannot delete file (KILL): " + p;
     return false;
   }
@@ -297,7 +353,7 @@ bool FileChannelTable::RenameFile(std::string_view oldPath, std::string_view new
   // An existing file of the new name is never silently replaced.
   struct stat st;
   bool targetExists = !to.empty() && lstat(to.c_str(), &st) == 0;
-  if (from.empty() || to.empty() || targetExists || std::rename(from.c_str(), to.c_str()) != 0) {
+  if (!usablePath(from) || !usablePath(to) || targetExists || std::rename(from.c_str(), to.c_str()) != 0) {
     failure = "Cannot rename file (NAME): " + from + " -> " + to;
     return false;
   }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace tarvik {
 
@@ -12,7 +13,9 @@ enum class ChannelMode : uint8_t { Free = 0, Input = 1, Output = 2, Append = 3, 
 
 // One open data file. Reads and writes go through one buffer each; the write
 // buffer is flushed before any read, seek or length query, so a binary
-// channel always reads what it has written.
+// channel always reads what it has written. A write that fails (a full disk,
+// a file grown past the size limit) is remembered until it is taken with
+// TakeError(); bytes written after it are dropped.
 class DataFile {
  public:
   static constexpr int kEnd = -1;
@@ -59,12 +62,18 @@ class DataFile {
 
   // Writes out whatever is buffered.
   void Flush();
+  // Flushes and closes the file; the error of the last failed write or of
+  // the close itself (an errno value), or 0.
+  int Close();
+  // The errno value of a write that failed since the last call, or 0.
+  int TakeError() { return std::exchange(error_, 0); }
 
  private:
   int PeekSlow();
   void DropReadBuffer();
 
   int fd_;
+  int error_ = 0;
   ChannelMode mode_;
   int64_t position_;
   int64_t lengthAtOpen_;
@@ -92,9 +101,14 @@ class FileChannelTable {
 
   // OPEN: mode is the lower-case mode word. False with the message in `failure`.
   bool OpenChannel(const std::string& path, std::string_view mode, int64_t channel, std::string& failure);
-  // Closes a channel in use; a free or bad one is left alone.
-  void CloseChannel(int64_t channel);
-  void CloseAllChannels();
+  // Closes a channel in use; a free or bad one is left alone. False, with
+  // the message in `failure`, when the file's last writes could not be made.
+  bool CloseChannel(int64_t channel, std::string& failure);
+  // Closes every channel; false with the first failure, as CloseChannel.
+  bool CloseAllChannels(std::string& failure);
+  // After a transfer on an open channel: false, with the message, when a
+  // write to its file has failed.
+  bool CheckWrites(int64_t channel, std::string& failure);
   // SEEK: position is 1-based (a record number on a random channel).
   bool SeekChannel(int64_t channel, int64_t position, std::string& failure);
 

@@ -6,6 +6,7 @@
 #include "devices/clock.h"
 #include "devices/line_display.h"
 #include "devices/line_editor.h"
+#include "storage/text.h"
 
 namespace tarvik {
 namespace {
@@ -263,6 +264,7 @@ std::optional<std::string> TerminalConsole::readPlainLine(bool newline) {
     if (b == kNoByte) continue;  // interrupted; keep waiting
     gotAny = true;
     if (b == '\n') break;
+    checkTextSize(line.size() + 1);
     line.push_back(static_cast<char>(b));
   }
   if (!gotAny) return std::nullopt;

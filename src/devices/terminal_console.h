@@ -102,4 +102,10 @@ class TerminalConsole : public Console {
 // transcript is the same on a terminal and in a file.
 std::unique_ptr<Console> makeTerminalConsole(bool plainText = false);
 
+// Ends the process once a termination signal has been noticed and the run
+// has closed its files: the terminal is put back in order (with a newline
+// after Ctrl+C, so that the shell's prompt starts on a line of its own) and
+// the process ends as the signal asks (status 130 for Ctrl+C).
+[[noreturn]] void endProcessAfterStop(int signal);
+
 }  // namespace tarvik

@@ -1,5 +1,8 @@
 #include "driver/driver.h"
 
+#include <new>
+
+#include "devices/stop_request.h"
 #include "driver/check.h"
 #include "driver/loader.h"
 #include "storage/text.h"
@@ -107,7 +110,13 @@ int loadAndRun(const CommandLine& cl, Console& console) {
   SourceText source;
   DiagnosticWriter diagnostics(source, DiagnosticWriter::Style::Locations, &console);
   std::string problem;
-  std::string script = loadSource(cl.scriptPath, kMaxSourceBytes, false, problem);
+  std::string script;
+  try {
+    script = loadSource(cl.scriptPath, kMaxSourceBytes, false, problem);
+  } catch (const std::bad_alloc&) {
+    reportScriptTooLarge(console);
+    return 1;
+  }
   if (script.empty()) {
     setForeground(console, kLightRed);
     std::string message = "Could not read file: " + cl.scriptPath;
@@ -118,10 +127,15 @@ int loadAndRun(const CommandLine& cl, Console& console) {
   if (!cl.quiet()) printBanner(console, cl.scriptPath);
 
   ScriptOutcome outcome;
-  source = expandImports(std::move(script), cl.scriptPath, console, &diagnostics);
+  try {
+    source = expandImports(std::move(script), cl.scriptPath, console, &diagnostics);
+  } catch (const std::bad_alloc&) {
+    reportScriptTooLarge(console);
+    return 1;
+  }
   int status = runScript(source.text, console, cl.batchMode, &outcome, &diagnostics);
-  // SYSTEM ends the process at once: nothing more is printed.
-  if (outcome.systemExit) return status;
+  // SYSTEM and termination signals end the process at once: nothing more is printed.
+  if (outcome.systemExit || stopRequested()) return status;
 
   if (!cl.quiet()) {
     if (!outcome.syntaxErrors) {

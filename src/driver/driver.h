@@ -33,5 +33,8 @@ struct ScriptOutcome {
 // The diagnostics, when given, hear where each message of the run points.
 int runScript(std::string_view source, Console& console, bool batchMode,
               ScriptOutcome* outcome = nullptr, Diagnostics* diagnostics = nullptr);
+// The message for a script whose loading, tokenizing or parsing ran out of
+// memory (the run then ends with status 1).
+void reportScriptTooLarge(Console& console);
 
 }  // namespace tarvik

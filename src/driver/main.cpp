@@ -1,4 +1,5 @@
 // The program: the driver over this process's terminal, or the grader.
+#include "devices/stop_request.h"
 #include "devices/terminal_console.h"
 #include "driver/driver.h"
 #include "grader/grader.h"
@@ -9,5 +10,12 @@ int main(int argc, char** argv) {
   ProcessMode mode = processMode(args);
   if (mode == ProcessMode::Grade) return runGrader(args);
   std::unique_ptr<Console> console = makeTerminalConsole(mode == ProcessMode::PlainText);
-  return runDriver(args, *console);
+  int status = 0;
+  try {
+    status = runDriver(args, *console);
+  } catch (const RunStopped&) {
+    // A termination signal noticed outside the run (in a key wait, say).
+  }
+  if (int signal = stopRequested()) endProcessAfterStop(signal);
+  return status;
 }

@@ -191,8 +191,8 @@ Value fnDgetText(Interpreter& in, BuiltinArgs& args) {
   const StringMap* table = dictHolding(in, args);
   if (table == nullptr) return Value::ofText(args.has(2) ? args.values[2].text : "");
   std::string stored = table->get(args.values[1].text);
-  Rational r;
-  if (RationalFromText(stored, r)) return Value::ofText(RationalDisplay(r));
+  RationalResult r;
+  if (RationalFromText(stored, r)) return Value::ofText(displayText(rationalValue(r)));
   Complex z;
   if (ComplexFromText(stored, z)) return Value::ofText(ComplexDisplay(z));
   return Value::ofText(std::move(stored));
@@ -204,8 +204,8 @@ Value fnDget(Interpreter& in, BuiltinArgs& args) {
   const StringMap* table = dictHolding(in, args);
   if (table == nullptr) return num(args.has(2) ? args.values[2].number : 0);
   std::string stored = table->get(args.values[1].text);
-  Rational r;
-  if (RationalFromText(stored, r)) return Value::ofRational(r.num, r.den);
+  RationalResult r;
+  if (RationalFromText(stored, r)) return rationalValue(r);
   Complex z;
   if (ComplexFromText(stored, z)) return Value::ofComplex(z.re, z.im);
   return num(textToNumber(stored));

@@ -5,30 +5,29 @@
 
 #include "eval/builtin_support.h"
 #include "eval/builtins.h"
+#include "eval/convert.h"
 #include "numeric/rational.h"
 
 namespace tarvik {
 
 namespace {
 
-Value ofRational(Rational r) { return Value::ofRational(r.num, r.den); }
-
 // The fraction of an argument: a rational as it is, a plain number as the
-// closest fraction (0 as 0/1).
-Rational fractionArg(const BuiltinArgs& args, size_t i) {
+// closest fraction (0 as 0/1); a number too large for one has none.
+RationalResult fractionArg(const BuiltinArgs& args, size_t i) {
   const Value& v = args.values[i];
-  if (v.isRational()) return RationalNormalize(v.ratNum, v.ratDen);
+  if (v.isRational()) return RationalResult{RationalNormalize(v.ratNum, v.ratDen), true, 0};
   double x = numberArg(args, i);
-  return x == 0 ? Rational{0, 1} : RationalFromDouble(x);
+  return x == 0 ? RationalResult{} : RationalFromDouble(x);
 }
 
 // RAT(x): the closest fraction; RAT(n, d): the fraction n/d of the two
-// rounded whole numbers. A rational argument stays exactly what it is.
+// rounded whole numbers. A rational argument stays exactly what it is; a
+// number too large for a fraction stays a plain number.
 Value fnRat(Interpreter&, BuiltinArgs& args) {
   if (args.count() < 1) return Value::ofRational(0, 1);
-  if (args.count() == 1) return ofRational(fractionArg(args, 0));
-  return ofRational(RationalNormalize(roundHalfEvenToInt64(numberArg(args, 0)),
-                                      roundHalfEvenToInt64(numberArg(args, 1))));
+  if (args.count() == 1) return rationalValue(fractionArg(args, 0));
+  return rationalValue(RationalFromParts(numberArg(args, 0), numberArg(args, 1)));
 }
 
 Value fnNum(Interpreter&, BuiltinArgs& args) {
@@ -44,18 +43,14 @@ Value fnDen(Interpreter&, BuiltinArgs& args) {
   return Value::ofNumber(v.isRational() ? static_cast<double>(v.ratDen) : 1);
 }
 
-// The reciprocal; RINV(0) reports the zero denominator and gives 0/1.
+// The reciprocal; RINV(0) reports the zero denominator and gives 0/1. A
+// number with no fraction gives its plain reciprocal.
 Value fnRinv(Interpreter&, BuiltinArgs& args) {
   if (args.count() < 1) return Value::ofRational(0, 1);
-  const Value& v = args.values[0];
-  Rational r;
-  if (v.isRational()) {
-    r = Rational{v.ratNum, v.ratDen};
-  } else {
-    double x = numberArg(args, 0);
-    r = x == 0 ? Rational{0, 1} : RationalFromDouble(x);
-  }
-  return ofRational(RationalNormalize(r.den, r.num));
+  RationalResult r = fractionArg(args, 0);
+  if (!r.exact) return Value::ofNumber(1 / r.value);
+  Rational flipped = RationalNormalize(r.fraction.den, r.fraction.num);
+  return Value::ofRational(flipped.num, flipped.den);
 }
 
 // A rational stays rational; any other value becomes its plain absolute value.

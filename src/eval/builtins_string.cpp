@@ -13,13 +13,11 @@
 #include "eval/builtins.h"
 #include "eval/convert.h"
 #include "exec/interpreter.h"
+#include "storage/text.h"
 
 namespace tarvik {
 
 namespace {
-
-// Repetition and padding stop at this length rather than exhausting memory.
-constexpr int64_t kMaxBuiltText = int64_t{1} << 28;
 
 constexpr std::string_view kDigits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
@@ -106,6 +104,7 @@ Value fnReplace(Interpreter&, BuiltinArgs& args) {
   std::string out;
   size_t pos = 0;
   for (size_t hit = s.find(find); hit != std::string::npos; hit = s.find(find, pos)) {
+    checkTextSize(out.size() + (hit - pos) + repl.size());
     out.append(s, pos, hit - pos);
     out += repl;
     pos = hit + find.size();
@@ -156,8 +155,11 @@ Value fnJoin(Interpreter& in, BuiltinArgs& args) {
   int64_t count = std::min<int64_t>(a->count(), static_cast<int64_t>(stored));
   std::string out;
   for (int64_t i = 0; i < count; ++i) {
+    std::string number;
+    const std::string& item = a->isString ? a->texts[i] : (number = numberToText(a->numbers[i]));
+    checkTextSize(out.size() + sep.size() + item.size());
     if (i > 0) out += sep;
-    out += a->isString ? a->texts[i] : numberToText(a->numbers[i]);
+    out += item;
   }
   return Value::ofText(std::move(out));
 }
@@ -267,7 +269,7 @@ Value fnStr(Interpreter&, BuiltinArgs& args) {
 std::string repeated(std::string_view piece, int64_t times) {
   std::string out;
   if (piece.empty() || times <= 0) return out;
-  times = std::min<int64_t>(times, kMaxBuiltText / static_cast<int64_t>(piece.size()));
+  if (static_cast<uint64_t>(times) > kMaxTextBytes / piece.size()) checkTextSize(kMaxTextBytes + 1);
   out.reserve(static_cast<size_t>(times) * piece.size());
   for (int64_t i = 0; i < times; ++i) out.append(piece);
   return out;
@@ -299,7 +301,7 @@ Value inBase(BuiltinArgs& args, unsigned base) {
   std::string digits = digitsOf(v, base);
   int64_t width = args.has(1) ? wholeArg(args, 1) : 0;
   if (width <= 0) return Value::ofText(std::move(digits));
-  width = std::min(width, kMaxBuiltText);
+  checkTextSize(static_cast<uint64_t>(width));
   size_t w = static_cast<size_t>(width);
   if (digits.size() > w) return Value::ofText(digits.substr(digits.size() - w));
   return Value::ofText(std::string(w - digits.size(), '0') + digits);
@@ -321,7 +323,8 @@ Value fnBase(Interpreter&, BuiltinArgs& args) {
   int64_t v = truncToInt64(numberArg(args, 0));
   uint64_t magnitude = v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
   std::string digits = digitsOf(magnitude, static_cast<unsigned>(base));
-  int64_t width = std::min(args.has(2) ? wholeArg(args, 2) : 0, kMaxBuiltText);
+  int64_t width = args.has(2) ? wholeArg(args, 2) : 0;
+  if (width > 0) checkTextSize(static_cast<uint64_t>(width) + 1);  // with room for the sign
   if (width > textLength(digits)) digits.insert(0, static_cast<size_t>(width) - digits.size(), '0');
   if (v < 0) digits.insert(0, 1, '-');
   return Value::ofText(std::move(digits));

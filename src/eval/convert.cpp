@@ -98,11 +98,15 @@ double textToNumber(std::string_view text) {
   return parseNumberPrefix(replaced);
 }
 
+Value rationalValue(const RationalResult& r) {
+  return r.exact ? Value::ofRational(r.fraction.num, r.fraction.den) : Value::ofNumber(r.value);
+}
+
 Value textToValue(std::string_view text) {
   if (text.empty()) return Value::ofNumber(0);
   if (text[0] == 'R') {
-    Rational r;
-    if (RationalFromText(text, r)) return Value::ofRational(r.num, r.den);
+    RationalResult r;
+    if (RationalFromText(text, r)) return rationalValue(r);
   } else if (text[0] == 'C') {
     Complex z;
     if (ComplexFromText(text, z)) return Value::ofComplex(z.re, z.im);

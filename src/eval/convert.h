@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "eval/value.h"
+#include "numeric/rational.h"
 
 namespace tarvik {
 
@@ -11,6 +12,8 @@ namespace tarvik {
 std::string numberToText(double x);
 // The VAL rule: leading spaces, "&H"/"&O"/"&B" bases, "d" exponents, longest numeric prefix.
 double textToNumber(std::string_view text);
+// The value of a rational result: the fraction, or the plain number when it has none.
+Value rationalValue(const RationalResult& r);
 // Reads the stored text of a numeric variable: rational, complex, boolean or number.
 Value textToValue(std::string_view text);
 // The text PRINT shows for a value: "true"/"false", "3/4", "2 + i", a number or the text.

@@ -43,6 +43,11 @@ Value typeMismatch(Interpreter& in, const char* message) {
 
 bool textEqual(const Value& a, const Value& b) { return a.text == b.text; }
 
+Value joined(const std::string& a, const std::string& b) {
+  checkTextSize(a.size() + b.size());
+  return Value::ofText(a + b);
+}
+
 // <, >, <= or >= on two numbers (false when either is NaN).
 template <typename T>
 bool ordered(OpCode op, T x, T y) {
@@ -61,12 +66,12 @@ Value plainOperator(Interpreter& in, OpCode op, const Value& a, const Value& b) 
     case OpCode::Concat:
       if (a.isNumber() || b.isNumber())
         return typeMismatch(in, "Type mismatch: '&' operator requires string operands");
-      return Value::ofText(a.text + b.text);
+      return joined(a.text, b.text);
     case OpCode::Add:
       if (a.isNumber() && b.isNumber()) return Value::ofNumber(x + y);
       if (a.isNumber() || b.isNumber())
         return typeMismatch(in, "Type mismatch: cannot mix number and string with '+'");
-      return Value::ofText(a.text + b.text);
+      return joined(a.text, b.text);
     case OpCode::Sub: return Value::ofNumber(x - y);
     case OpCode::Mul: return Value::ofNumber(x * y);
     case OpCode::Div: return Value::ofNumber(y == 0 ? 0 : x / y);
@@ -102,26 +107,30 @@ Value plainOperator(Interpreter& in, OpCode op, const Value& a, const Value& b) 
   return Value::ofNumber(0);
 }
 
-Rational asFraction(const Value& v) {
-  if (v.isRational()) return Rational{v.ratNum, v.ratDen};
-  if (v.number == 0) return Rational{0, 1};
+// A plain number too large for a fraction (or NaN) gives no exact fraction.
+RationalResult asFraction(const Value& v) {
+  if (v.isRational()) return RationalResult{Rational{v.ratNum, v.ratDen}, true, 0};
+  if (v.number == 0) return RationalResult{};
   return RationalFromDouble(v.number);
 }
 
-Value ofRational(Rational r) { return Value::ofRational(r.num, r.den); }
-
 // Rational operands (neither complex): exact arithmetic where it is defined.
+// Where an operand or the result has no exact fraction, the plain operator
+// on the numbers decides instead.
 bool rationalOperator(OpCode op, const Value& a, const Value& b, Value& out) {
-  Rational x = asFraction(a), y = asFraction(b);
+  RationalResult fa = asFraction(a), fb = asFraction(b);
+  if (!fa.exact || !fb.exact) return false;
+  Rational x = fa.fraction, y = fb.fraction;
   switch (op) {
-    case OpCode::Add: out = ofRational(RationalAdd(x, y)); return true;
-    case OpCode::Sub: out = ofRational(RationalSub(x, y)); return true;
-    case OpCode::Mul: out = ofRational(RationalMul(x, y)); return true;
-    case OpCode::Div: out = ofRational(RationalDiv(x, y)); return true;
+    case OpCode::Add: out = rationalValue(RationalAdd(x, y)); return true;
+    case OpCode::Sub: out = rationalValue(RationalSub(x, y)); return true;
+    case OpCode::Mul: out = rationalValue(RationalMul(x, y)); return true;
+    case OpCode::Div: out = rationalValue(RationalDiv(x, y)); return true;
     case OpCode::Pow: {
-      if (b.number != std::trunc(b.number)) return false;  // a plain pow() then
-      int64_t k = roundHalfEvenToInt64(b.number);
-      out = k == 0 ? Value::ofRational(1, 1) : ofRational(RationalPow(x, k));
+      // A fractional or huge exponent: a plain pow() then.
+      if (b.number != std::trunc(b.number) || !(std::fabs(b.number) < 9223372036854775808.0)) return false;
+      int64_t k = static_cast<int64_t>(b.number);
+      out = k == 0 ? Value::ofRational(1, 1) : rationalValue(RationalPow(x, k));
       return true;
     }
     case OpCode::Eq: out = Value::ofBool(x.num == y.num && x.den == y.den); return true;
@@ -130,8 +139,9 @@ bool rationalOperator(OpCode op, const Value& a, const Value& b, Value& out) {
     case OpCode::Gt:
     case OpCode::Le:
     case OpCode::Ge: {
-      double l = static_cast<double>(x.num) * static_cast<double>(y.den);
-      double r = static_cast<double>(y.num) * static_cast<double>(x.den);
+      // Cross products of two 63-bit parts are exact in 128 bits.
+      __int128 l = static_cast<__int128>(x.num) * y.den;
+      __int128 r = static_cast<__int128>(y.num) * x.den;
       bool result = op == OpCode::Lt ? l < r : op == OpCode::Gt ? l > r : op == OpCode::Le ? l <= r : l >= r;
       out = Value::ofBool(result);
       return true;
@@ -186,6 +196,7 @@ Value evaluateOperator(Interpreter& in, const ExprNode& node) {
   }
   // Joining two texts appends to the left operand's own buffer.
   if (a.isText() && b.isText() && (op == OpCode::Concat || op == OpCode::Add)) {
+    checkTextSize(a.text.size() + b.text.size());
     a.text += b.text;
     return a;
   }

@@ -9,6 +9,7 @@
 #include "eval/evaluator.h"
 #include "exec/handlers.h"
 #include "exec/interpreter.h"
+#include "storage/text.h"
 
 namespace tarvik {
 
@@ -120,6 +121,7 @@ std::string compoundResult(Interpreter& in, const AssignStmt& s, bool isStringTa
   OpCode op = compoundOpCode(s.compoundOp);
   if (op == OpCode::Concat || (op == OpCode::Add && isStringTarget)) {
     if (!isStringTarget || value.isNumber()) return compoundMismatch(s);
+    checkTextSize(current.text.size() + value.text.size());
     result = Value::ofText(current.text + value.text);
     return {};
   }

@@ -35,17 +35,24 @@ int colourArgument(const Value& v) {
 
 void setForeground(Interpreter& in, int fg) { in.console.SetColors(fg, 0, false, true); }
 
-void restoreColours(Interpreter& in) { in.console.SetColors(in.textFg, in.textBg, false, false); }
+// The colours text takes in one PRINT statement: the COLOR statement's,
+// until a COLOR(...) item of the statement changes them for the rest of it.
+struct LineColours {
+  int fg, bg;
+  bool fromItem = false;  // a COLOR(...) item chose them: used as given
+};
 
-// A value as PRINT shows it, in the colour of its type; text in the
-// COLOR statement's colours.
-void printValue(Interpreter& in, const Value& v) {
+void restoreColours(Interpreter& in, const LineColours& c) { in.console.SetColors(c.fg, c.bg, false, false); }
+
+// A value as PRINT shows it, in the colour of its type; text in the line's
+// colours (a black COLOR statement foreground shows as white).
+void printValue(Interpreter& in, const Value& v, const LineColours& c) {
   switch (v.kind) {
     case ValueKind::Boolean: setForeground(in, v.number != 0 ? kLightGreen : kLightRed); break;
     case ValueKind::Rational: setForeground(in, kLightMagenta); break;
     case ValueKind::Complex: setForeground(in, kLightCyan); break;
     case ValueKind::Number: setForeground(in, kYellow); break;
-    case ValueKind::Text: in.console.SetColors(in.textFg == 0 ? kWhite : in.textFg, in.textBg, false, false); break;
+    case ValueKind::Text: in.console.SetColors(c.fg == 0 && !c.fromItem ? kWhite : c.fg, c.bg, false, false); break;
   }
   if (v.isText()) in.console.WriteText(v.text, false);
   else in.console.WriteText(displayText(v), false);
@@ -58,6 +65,7 @@ bool execPrint(Interpreter& in, const PrintStmt& s) {
   std::string format;
   if (s.usingFormat) format = evaluate(in, s.usingFormat.get()).text;
   Console& console = in.console;
+  LineColours colours{in.textFg, in.textBg};
   for (const PrintItem& item : s.items) {
     if (item.isTab) {
       int64_t n = evaluateWhole(in, item.value.get());
@@ -68,21 +76,20 @@ bool execPrint(Interpreter& in, const PrintStmt& s) {
       int64_t n = evaluateWhole(in, item.value.get());
       if (n > 0) console.WriteText(std::string(static_cast<size_t>(std::min<int64_t>(n, 1 << 20)), ' '), false);
     } else if (item.isColor) {
-      int fg = colourArgument(evaluate(in, item.value.get()));
-      if (item.background) {
-        int bg = colourArgument(evaluate(in, item.background.get()));
-        console.SetColors(fg, bg, false, false);
-      } else {
-        console.SetColors(fg, 0, false, true);
-      }
+      // The items after it show in this colour, up to the end of the statement.
+      colours.fg = colourArgument(evaluate(in, item.value.get()));
+      if (item.background) colours.bg = colourArgument(evaluate(in, item.background.get()));
+      colours.fromItem = true;
+      restoreColours(in, colours);
     } else {
       Value v = evaluate(in, item.value.get());
-      if (format.empty()) printValue(in, v);
+      if (format.empty()) printValue(in, v, colours);
       else console.WriteText(formatUsing(format, v), false);
-      restoreColours(in);
+      restoreColours(in, colours);
     }
     if (item.separator == 2) console.NextZone();
   }
+  if (colours.fromItem) restoreColours(in, LineColours{in.textFg, in.textBg});
   if (!s.endsWithSeparator) console.WriteText("", true);
   return false;
 }
@@ -124,7 +131,6 @@ bool execInput(Interpreter& in, const InputStmt& s) {
       in.errorMessage("Runtime error: Input ended while waiting for INPUT");
       in.runtimeErrorSeen = true;
       in.halt(1);
-      return true;
     }
     if (s.names.size() == 1 && endsInDollar(s.names[0].name)) {
       in.vars.storeText(s.names[0].slot, *line);

@@ -80,6 +80,8 @@ bool forFinished(double value, double step, double limit) {
 
 bool execIf(Interpreter& in, const IfStmt& s) {
   bool truth = evaluateCondition(in, s.condition.get());
+  // A condition that stopped the run decides nothing: neither branch runs.
+  if (in.leaveBody) return true;
   if (s.thenList) {
     if (truth) return execStmtList(in, *s.thenList);
   } else if (!s.thenLabel.empty()) {
@@ -379,19 +381,37 @@ bool execStop(Interpreter& in) {
   return true;
 }
 
+namespace {
+
+// An exit status outside 0..255 would wrap (256 to 0, -1 to 255) and could
+// look like success; it is clamped to 1..255 instead (NaN gives 1).
+int exitStatus(int64_t code) {
+  if (code >= 0 && code <= 255) return static_cast<int>(code);
+  return code < 0 ? 1 : 255;
+}
+
+}  // namespace
+
 bool execSystem(Interpreter& in, const ArgStmt& s) {
-  int64_t code = s.arg ? evaluateWhole(in, s.arg.get()) : 0;
+  int status = s.arg ? exitStatus(evaluateWhole(in, s.arg.get())) : 0;
   in.systemExit = true;
-  in.channels.CloseAllChannels();
-  in.halt(static_cast<int>(code));
-  return true;
+  std::string failure;
+  if (!in.channels.CloseAllChannels(failure)) {
+    in.runtimeError(failure);
+    if (status == 0) status = 1;  // data was lost: never a success
+  }
+  in.halt(status);
 }
 
 bool execClear(Interpreter& in) {
   in.vars.clear();
   in.arrays.clear();
   in.dicts.clear();
-  in.channels.CloseAllChannels();
+  std::string failure;
+  if (!in.channels.CloseAllChannels(failure)) {
+    in.runtimeError(failure);
+    return true;
+  }
   return false;
 }
 

@@ -6,20 +6,55 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "devices/signal_stack.h"
+
 namespace tarvik {
 
 namespace {
 
 // Room for 255 calls at the deepest expression nesting, with a wide margin;
 // the pages are only taken from the system as the recursion reaches them.
-constexpr size_t kDeepStackBytes = size_t{1} << 30;
-// The part of a stack kept free for the call in progress: one call level at
-// the deepest nesting takes about 1/256 of the large stack, so 1/64 is ample.
-constexpr size_t kReserveDivisor = 64;
+// Where the address space is limited (ulimit -v), smaller stacks are tried
+// in turn before the run falls back to the calling thread's own stack.
+constexpr size_t kStackSizes[] = {size_t{1} << 30, size_t{1} << 28, size_t{1} << 26, size_t{1} << 24};
 
-void* runWork(void* work) {
-  (*static_cast<const std::function<void()>*>(work))();
+// The stack one procedure call may need at the deepest nesting the parser
+// allows (one-line IFs 256 deep around an expression 5000 levels deep),
+// measured at about 1 MiB (6 MiB with the address sanitizer), with a margin.
+// A call is refused while less than this is left, whatever the stack's size:
+// a small stack then allows fewer calls, but never overflows.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr size_t kCallReserveBytes = size_t{16} << 20;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr size_t kCallReserveBytes = size_t{16} << 20;
+#else
+constexpr size_t kCallReserveBytes = size_t{3} << 20;
+#endif
+#else
+constexpr size_t kCallReserveBytes = size_t{3} << 20;
+#endif
+
+struct Job {
+  const std::function<void()>* work;
+  sigset_t signals;  // the caller's signal mask, for the run's thread
+};
+
+void* runWork(void* arg) {
+  Job* job = static_cast<Job*>(arg);
+  pthread_sigmask(SIG_SETMASK, &job->signals, nullptr);
+  useAlternateSignalStack();
+  (*job->work)();
   return nullptr;
+}
+
+bool startThread(pthread_t& thread, size_t stackBytes, Job& job) {
+  pthread_attr_t attr;
+  if (pthread_attr_init(&attr) != 0) return false;
+  bool started = pthread_attr_setstacksize(&attr, stackBytes) == 0 &&
+                 pthread_create(&thread, &attr, runWork, &job) == 0;
+  pthread_attr_destroy(&attr);
+  return started;
 }
 
 struct StackBounds {
@@ -34,7 +69,8 @@ StackBounds currentBounds() {
   void* base = nullptr;
   size_t size = 0;
   if (pthread_attr_getstack(&attr, &base, &size) == 0 && size > 0) {
-    bounds.lowest = reinterpret_cast<uintptr_t>(base) + size / kReserveDivisor;
+    // A stack smaller than the reserve allows no call at all.
+    bounds.lowest = reinterpret_cast<uintptr_t>(base) + (size < kCallReserveBytes ? size : kCallReserveBytes);
     bounds.known = true;
   }
   pthread_attr_destroy(&attr);
@@ -44,23 +80,21 @@ StackBounds currentBounds() {
 }  // namespace
 
 void runWithDeepStack(const std::function<void()>& work) {
-  pthread_attr_t attr;
+  // Signals for the process (Ctrl+C, a window resize) must reach the run's
+  // thread, where they interrupt the wait it is in; this one only waits.
+  Job job{&work, {}};
+  sigset_t all;
+  sigfillset(&all);
+  for (int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigdelset(&all, fault);
+  pthread_sigmask(SIG_BLOCK, &all, &job.signals);
   pthread_t thread;
-  bool started = pthread_attr_init(&attr) == 0 && pthread_attr_setstacksize(&attr, kDeepStackBytes) == 0 &&
-                 pthread_create(&thread, &attr, runWork, const_cast<std::function<void()>*>(&work)) == 0;
-  pthread_attr_destroy(&attr);
-  if (started) {
-    // A window resize goes to the script's thread, not to this one that only
-    // waits: there it interrupts a wait for the keyboard at once.
-    sigset_t resize, saved;
-    sigemptyset(&resize);
-    sigaddset(&resize, SIGWINCH);
-    pthread_sigmask(SIG_BLOCK, &resize, &saved);
-    pthread_join(thread, nullptr);
-    pthread_sigmask(SIG_SETMASK, &saved, nullptr);
-  } else {
-    work();
+  bool started = false;
+  for (size_t size : kStackSizes) {
+    if ((started = startThread(thread, size, job))) break;
   }
+  if (started) pthread_join(thread, nullptr);
+  pthread_sigmask(SIG_SETMASK, &job.signals, nullptr);
+  if (!started) work();
 }
 
 bool stackNearlyExhausted() {

@@ -1,5 +1,7 @@
 #include "exec/executor.h"
 
+#include "devices/stop_request.h"
+
 #include "exec/handlers.h"
 #include "exec/interpreter.h"
 
@@ -77,6 +79,8 @@ void runBody(Interpreter& in, const Program& body) {
     bool jumped = executeStatement(in, *stmts[in.pc]);
     // A stop always wins, even over a jump the same statement made afterwards.
     if (in.leaveBody) return;
+    // Ctrl+C and friends end the run between two statements.
+    checkStopRequest();
     if (jumped) continue;
     // A branch body that runs into the next branch of its IF block leaves the block.
     in.pc = fallThroughTarget(body, in.pc + 1);

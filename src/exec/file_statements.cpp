@@ -103,15 +103,18 @@ bool execOpen(Interpreter& in, const OpenStmt& s) {
   return false;
 }
 
+// A bad channel number only reports; a file whose last writes could not be
+// made stops the run, so that lost data never looks like success.
 bool execClose(Interpreter& in, const CloseStmt& s) {
+  std::string failure;
   if (s.channels.empty()) {
-    in.channels.CloseAllChannels();
+    if (!in.channels.CloseAllChannels(failure)) return fail(in, failure);
     return false;
   }
   for (const ExprPtr& expr : s.channels) {
     int64_t channel = evaluateWhole(in, expr.get());
     if (channel < 1 || channel > FileChannelTable::kChannels) in.errorMessage("Invalid file channel in CLOSE: #" + signPadded(channel));
-    else in.channels.CloseChannel(channel);
+    else if (!in.channels.CloseChannel(channel, failure)) return fail(in, failure);
   }
   return false;
 }
@@ -124,6 +127,7 @@ bool execFileOp(Interpreter& in, const TwoArgStmt& s) {
       double position = std::nearbyint(evaluateNumber(in, s.arg2.get()));  // halves to even
       int64_t whole = std::isnan(position) ? 0 : static_cast<int64_t>(std::clamp(position, -9e18, 9e18));
       if (!in.channels.SeekChannel(channel, whole, failure)) return fail(in, failure);
+      if (!in.channels.CheckWrites(channel, failure)) return fail(in, failure);
       return false;
     }
     case 1:  // KILL
@@ -140,7 +144,8 @@ bool execFileOp(Interpreter& in, const TwoArgStmt& s) {
 
 bool execPrintToChannel(Interpreter& in, const PrintStmt& s) {
   std::string failure;
-  DataFile* file = in.channels.ChannelForIO(evaluateWhole(in, s.channel.get()), false, true, failure);
+  int64_t channel = evaluateWhole(in, s.channel.get());
+  DataFile* file = in.channels.ChannelForIO(channel, false, true, failure);
   if (!file) return fail(in, failure);
   std::string format;
   if (s.usingFormat) format = textOf(in, s.usingFormat.get());
@@ -157,18 +162,22 @@ bool execPrintToChannel(Interpreter& in, const PrintStmt& s) {
     if (item.separator == 2) file->NextZone();
   }
   if (!s.endsWithSeparator) file->WriteNewline();
+  if (!in.channels.CheckWrites(channel, failure)) return fail(in, failure);
   return false;
 }
 
 bool execInputFromChannel(Interpreter& in, const InputStmt& s) {
   std::string failure;
-  DataFile* file = in.channels.ChannelForIO(evaluateWhole(in, s.channel.get()), true, false, failure);
+  int64_t channel = evaluateWhole(in, s.channel.get());
+  DataFile* file = in.channels.ChannelForIO(channel, true, false, failure);
   if (!file) return fail(in, failure);
   if (s.isLineInput) {
     if (!s.names.empty()) in.vars.storeText(s.names[0].slot, file->ReadLine());
-    return false;
+  } else {
+    for (const NameRef& name : s.names) readItemInto(in, *file, name);
   }
-  for (const NameRef& name : s.names) readItemInto(in, *file, name);
+  // Reading a binary channel first writes out what it has buffered.
+  if (!in.channels.CheckWrites(channel, failure)) return fail(in, failure);
   return false;
 }
 

@@ -25,6 +25,12 @@ void Interpreter::halt(int status) {
   exitCode = status;
   haltRequested = true;
   stop();
+  throw RunEnded{};
+}
+
+void Interpreter::fatalError(std::string_view line) {
+  runtimeError(line);
+  throw RunEnded{};
 }
 
 uint32_t Interpreter::currentLine() const {

@@ -19,6 +19,11 @@ namespace tarvik {
 
 constexpr int64_t kStopPc = 99999999;
 
+// Thrown to end the whole run at once, however deep in calls and expressions
+// it is: SYSTEM, a runaway recursion, input that ended. The script run
+// catches it and closes up as after any other end.
+struct RunEnded {};
+
 struct ForEntry {
   bool isForIn = false;
   int32_t varSlot = -1;
@@ -93,7 +98,7 @@ class Interpreter {
   // END, STOP, a runtime error, or a procedure's RETURN/EXIT: the running
   // body ends. The run loop checks only this one flag per statement.
   bool leaveBody = false;
-  bool haltRequested = false;  // SYSTEM or exhausted input: the whole run ends
+  bool haltRequested = false;  // SYSTEM or exhausted input ended the whole run
   bool runtimeErrorSeen = false;
   bool systemExit = false;  // the halt came from SYSTEM
   int exitCode = 0;
@@ -116,8 +121,10 @@ class Interpreter {
   void runtimeError(std::string_view line, std::string_view hint = {});
   // END and STOP: the running body ends (not an error).
   void stop();
-  // SYSTEM, or input that ended: the whole run ends with this status.
-  void halt(int status);
+  // SYSTEM, or input that ended: the whole run ends at once with this status.
+  [[noreturn]] void halt(int status);
+  // A runtime error that ends the whole run, not only the running call.
+  [[noreturn]] void fatalError(std::string_view line);
 
   // The stack entries that belong to the running call (all of them in the main program).
   size_t forBase() const { return frames.empty() ? 0 : frames.back().forBase; }

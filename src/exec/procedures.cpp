@@ -69,8 +69,10 @@ void truncate(std::vector<Entry>& stack, size_t base) {
 }
 
 // Ends the call: its loop, FOR, SELECT and GOSUB entries are dropped however
-// it ended, and the names it made local get their values back.
-void leaveCall(Interpreter& in, int64_t savedPc, const Program* savedBody) {
+// it ended, and the names it made local get their values back. A stop inside
+// the procedure ends only the call; the caller's own stop (an error earlier
+// in the statement that made the call) comes back.
+void leaveCall(Interpreter& in, int64_t savedPc, const Program* savedBody, bool callerStopped) {
   CallFrame& frame = in.frames.back();
   truncate(in.forStack, frame.forBase);
   truncate(in.loopStack, frame.loopBase);
@@ -78,8 +80,7 @@ void leaveCall(Interpreter& in, int64_t savedPc, const Program* savedBody) {
   truncate(in.gosubStack, frame.gosubBase);
   in.pc = savedPc;
   in.currentBody = savedBody;
-  // A stop inside a procedure ends only the call; a halt ends everything.
-  if (!in.haltRequested) in.leaveBody = false;
+  in.leaveBody = callerStopped;
   while (in.savedLocals.size() > frame.savedBase) {
     SavedVariable& entry = in.savedLocals.back();
     in.vars.restore(entry.slot, std::move(entry.value));
@@ -92,11 +93,12 @@ void leaveCall(Interpreter& in, int64_t savedPc, const Program* savedBody) {
 
 Value callProcedure(Interpreter& in, int procIndex, std::span<Value> args) {
   // The machine stack can run short before the count does (a sanitizer
-  // build, or a run that could not get its large stack): same refusal.
-  if (in.frames.size() >= kMaxCallDepth || stackNearlyExhausted()) {
-    in.runtimeError("Runtime error: Stack overflow (max recursion depth 255)");
-    return Value::ofNumber(0);
-  }
+  // build, or a run that could not get its large stack): same refusal. A
+  // runaway recursion ends the whole run: were only the innermost call to
+  // end, every caller would go on to recurse again, printing the message
+  // without end.
+  if (in.frames.size() >= kMaxCallDepth || stackNearlyExhausted())
+    in.fatalError("Runtime error: Stack overflow (max recursion depth 255)");
   const ProcDef& proc = in.program->procs[procIndex];
   CallFrame frame;
   frame.procIndex = procIndex;
@@ -123,12 +125,14 @@ Value callProcedure(Interpreter& in, int procIndex, std::span<Value> args) {
 
   int64_t savedPc = in.pc;
   const Program* savedBody = in.currentBody;
+  bool callerStopped = in.leaveBody;
   in.pc = 0;
   in.currentBody = &proc.body;
+  in.leaveBody = false;
   runBody(in, proc.body);
 
   Value result = proc.isFunction ? functionResult(in, proc) : Value::ofNumber(0);
-  leaveCall(in, savedPc, savedBody);
+  leaveCall(in, savedPc, savedBody, callerStopped);
   return result;
 }
 

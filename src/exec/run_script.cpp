@@ -2,6 +2,7 @@
 #include <new>
 
 #include "devices/messages.h"
+#include "devices/stop_request.h"
 #include "driver/driver.h"
 #include "eval/convert.h"
 #include "exec/data.h"
@@ -27,9 +28,15 @@ int runScriptHere(std::string_view source, Console& console, bool batchMode, Scr
   // the generator, so two runs in the same second differ too.
   in.rng.seed(Random::clockSeed(console.TimerSeconds()));
 
-  std::vector<Token> tokens = tokenize(source);
-  ParsedProgram program = parseProgram(tokens, console, diagnostics);
-  tokens.clear();
+  ParsedProgram program;
+  try {
+    std::vector<Token> tokens = tokenize(source);
+    program = parseProgram(tokens, console, diagnostics);
+  } catch (const std::bad_alloc&) {
+    setMessageSink(nullptr);
+    reportScriptTooLarge(console);
+    return 1;
+  }
   int status = 0;
   if (program.syntaxErrors > 0) {
     console.SetColors(12, 0, false, true);
@@ -43,12 +50,18 @@ int runScriptHere(std::string_view source, Console& console, bool batchMode, Scr
       resolveProgram(in, program);
       buildDataPool(in, program);
       runProgram(in, program.main);
+    } catch (const RunEnded&) {
+      // SYSTEM, a runaway recursion or ended input: the stacks are dropped as they are.
+    } catch (const RunStopped&) {
+      // A termination signal: the files are closed below as after any end,
+      // and the driver then ends the process as the signal asked.
     } catch (const std::bad_alloc&) {
       // A text or list grown past the memory there is (a string doubled in a
       // loop, say): the run ends in order instead of aborting the process.
       in.runtimeError("Runtime error: Out of memory");
     }
-    in.channels.CloseAllChannels();
+    std::string failure;
+    if (!in.channels.CloseAllChannels(failure)) in.runtimeError(failure);
     // A sound still playing in the background ends with the run.
     console.StopSounds();
     if (in.haltRequested) {
@@ -64,6 +77,13 @@ int runScriptHere(std::string_view source, Console& console, bool batchMode, Scr
 }
 
 }  // namespace
+
+void reportScriptTooLarge(Console& console) {
+  console.SetColors(12, 0, false, true);
+  console.WriteText("Out of memory: the script is too large to load", true);
+  console.SetColors(7, 0, false, true);
+  console.Flush();
+}
 
 int runScript(std::string_view source, Console& console, bool batchMode, ScriptOutcome* outcome,
               Diagnostics* diagnostics) {

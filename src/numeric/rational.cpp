@@ -10,9 +10,9 @@
 
 // Overflow: every product and sum is formed in 128 bits and reduced there.
 // When the reduced fraction still does not fit in two 64-bit integers, the
-// result is the closest fraction RationalFromDouble finds for the double
-// quotient (denominators up to 1e9); quotients beyond the 64-bit range
-// saturate to +-9223372036854775807/1.
+// result is not exact: it carries the quotient as a double, so the script
+// goes on with a plain number rather than a saturated or approximated
+// fraction that would silently be wrong.
 
 namespace tarvik {
 
@@ -45,31 +45,37 @@ void emitZeroDenominator() {
   emitMessageLine("Division by zero in rational number (denominator = 0)");
 }
 
+RationalResult exactly(Rational r) { return RationalResult{r, true, 0}; }
+
+RationalResult inexact(double value) { return RationalResult{Rational{0, 1}, false, value}; }
+
 // Normal form of a 128-bit fraction (denominator non-zero).
-Rational normalizeWide(Int128 num, Int128 den) {
-  if (num == 0) return Rational{0, 1};
+RationalResult normalizeWide(Int128 num, Int128 den) {
+  if (num == 0) return exactly(Rational{0, 1});
   bool negative = (num < 0) != (den < 0);
   UInt128 n = magnitude(num), d = magnitude(den);
   UInt128 g = gcd(n, d);
   n /= g;
   d /= g;
   const UInt128 limit = static_cast<UInt128>(kInt64Max);
-  if (d <= limit && (n <= limit || (negative && n == limit + 1))) {
-    int64_t sn = n == limit + 1 ? std::numeric_limits<int64_t>::min() : static_cast<int64_t>(n);
-    if (negative && n <= limit) sn = -sn;
-    return Rational{sn, static_cast<int64_t>(d)};
+  if (n > limit || d > limit) {
+    double q = static_cast<double>(n) / static_cast<double>(d);
+    return inexact(negative ? -q : q);
   }
-  double q = static_cast<double>(n) / static_cast<double>(d);
-  return RationalFromDouble(negative ? -q : q);
+  int64_t sn = static_cast<int64_t>(n);
+  return exactly(Rational{negative ? -sn : sn, static_cast<int64_t>(d)});
 }
 
-Rational withZeroCheck(Int128 num, Int128 den) {
+RationalResult withZeroCheck(Int128 num, Int128 den) {
   if (den == 0) {
     emitZeroDenominator();
-    return Rational{0, 1};
+    return exactly(Rational{0, 1});
   }
   return normalizeWide(num, den);
 }
+
+// True when x, a whole number, fits the range of numerators and denominators.
+bool fitsInt64(double x) { return std::fabs(x) < 9223372036854775808.0; }
 
 // Repeated squaring over the bits of k, lowest bit first; false on overflow.
 bool powerFits(int64_t base, uint64_t k, int64_t& out) {
@@ -96,7 +102,12 @@ std::string fractionText(Rational r) {
 
 }  // namespace
 
-Rational RationalNormalize(int64_t num, int64_t den) { return withZeroCheck(num, den); }
+Rational RationalNormalize(int64_t num, int64_t den) {
+  RationalResult r = withZeroCheck(num, den);
+  if (r.exact) return r.fraction;
+  // Only a part of -2^63, outside the range of fractions, gets here.
+  return Rational{r.value < 0 ? -kInt64Max : kInt64Max, 1};
+}
 
 std::string RationalToText(Rational r) {
   return "RAT:" + fractionText(RationalNormalize(r.num, r.den));
@@ -107,18 +118,55 @@ std::string RationalDisplay(Rational r) {
   return n.den == 1 ? std::to_string(n.num) : fractionText(n);
 }
 
-bool RationalFromText(std::string_view text, Rational& out) {
+RationalResult RationalFromParts(double num, double den) {
+  num = std::nearbyint(num);  // halves to even
+  den = std::nearbyint(den);
+  if (den == 0) return withZeroCheck(1, 0);
+  if (!fitsInt64(num) || !fitsInt64(den)) return inexact(num / den);
+  return withZeroCheck(static_cast<int64_t>(num), static_cast<int64_t>(den));
+}
+
+namespace {
+
+// A whole number written in decimal digits (after leading spaces and a
+// sign), read exactly: a double holds only 15 to 17 of its up to 19 digits.
+// False for any other text, or one past the 64-bit range.
+bool readWholeExactly(std::string_view text, int64_t& out) {
+  size_t i = text.find_first_not_of(' ');
+  if (i == std::string_view::npos) return false;
+  bool negative = text[i] == '-';
+  if (text[i] == '-' || text[i] == '+') ++i;
+  size_t digits = 0;
+  int64_t value = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++digits) {
+    if (__builtin_mul_overflow(value, 10, &value) || __builtin_add_overflow(value, text[i] - '0', &value))
+      return false;
+  }
+  // A fraction or an exponent would go on: the VAL rule reads those.
+  if (digits == 0 || (i < text.size() && std::string_view(".eEdD").find(text[i]) != std::string_view::npos))
+    return false;
+  out = negative ? -value : value;
+  return true;
+}
+
+}  // namespace
+
+RationalResult RationalFromTexts(std::string_view num, std::string_view den) {
+  int64_t n = 0, d = 0;
+  if (readWholeExactly(num, n) && readWholeExactly(den, d)) return withZeroCheck(n, d);
+  return RationalFromParts(textToNumber(num), textToNumber(den));
+}
+
+bool RationalFromText(std::string_view text, RationalResult& out) {
   if (text.substr(0, 4) != "RAT:") return false;
   std::string_view rest = text.substr(4);
   size_t slash = rest.find('/');
   if (slash == std::string_view::npos) return false;
-  int64_t num = roundHalfEvenToInt64(textToNumber(rest.substr(0, slash)));
-  int64_t den = roundHalfEvenToInt64(textToNumber(rest.substr(slash + 1)));
-  out = RationalNormalize(num, den);
+  out = RationalFromTexts(rest.substr(0, slash), rest.substr(slash + 1));
   return true;
 }
 
-Rational RationalAdd(Rational a, Rational b) {
+RationalResult RationalAdd(Rational a, Rational b) {
   a = withPositiveDenominator(a);
   b = withPositiveDenominator(b);
   int64_t g = gcd64(a.den, b.den);
@@ -126,7 +174,7 @@ Rational RationalAdd(Rational a, Rational b) {
   return withZeroCheck(Int128{a.num} * bDen + Int128{b.num} * aDen, Int128{b.den} * aDen);
 }
 
-Rational RationalSub(Rational a, Rational b) {
+RationalResult RationalSub(Rational a, Rational b) {
   a = withPositiveDenominator(a);
   b = withPositiveDenominator(b);
   int64_t g = gcd64(a.den, b.den);
@@ -134,7 +182,7 @@ Rational RationalSub(Rational a, Rational b) {
   return withZeroCheck(Int128{a.num} * bDen - Int128{b.num} * aDen, Int128{b.den} * aDen);
 }
 
-Rational RationalMul(Rational a, Rational b) {
+RationalResult RationalMul(Rational a, Rational b) {
   Int128 an = a.num, ad = a.den, bn = b.num, bd = b.den;
   if (int64_t g = gcd64(a.num, b.den); g != 0) {
     an /= g;
@@ -147,10 +195,10 @@ Rational RationalMul(Rational a, Rational b) {
   return withZeroCheck(an * bn, ad * bd);
 }
 
-Rational RationalDiv(Rational a, Rational b) {
+RationalResult RationalDiv(Rational a, Rational b) {
   if (b.num == 0) {
     emitMessageLine("Division by zero in rational arithmetic");
-    return Rational{0, 1};
+    return exactly(Rational{0, 1});
   }
   Int128 an = a.num, ad = a.den, bn = b.num, bd = b.den;
   if (int64_t g = gcd64(a.num, b.num); g != 0) {
@@ -164,29 +212,29 @@ Rational RationalDiv(Rational a, Rational b) {
   return withZeroCheck(an * bd, ad * bn);
 }
 
-Rational RationalPow(Rational a, int64_t k) {
+RationalResult RationalPow(Rational a, int64_t k) {
   uint64_t exponent = k < 0 ? -static_cast<uint64_t>(k) : static_cast<uint64_t>(k);
   if (k < 0) {
     if (a.num == 0) {
       emitMessageLine("Division by zero in negative rational power");
-      return Rational{0, 1};
+      return exactly(Rational{0, 1});
     }
     std::swap(a.num, a.den);
   }
   Rational base = RationalNormalize(a.num, a.den);
-  if (exponent == 0) return Rational{1, 1};
+  if (exponent == 0) return exactly(Rational{1, 1});
   int64_t num = 0, den = 0;
   if (powerFits(base.num, exponent, num) && powerFits(base.den, exponent, den)) {
-    return Rational{num, den};  // powers of coprime numbers stay coprime
+    return exactly(Rational{num, den});  // powers of coprime numbers stay coprime
   }
   double quotient = static_cast<double>(base.num) / static_cast<double>(base.den);
-  return RationalFromDouble(std::pow(quotient, static_cast<double>(exponent)));
+  return inexact(std::pow(quotient, static_cast<double>(exponent)));
 }
 
-Rational RationalFromDouble(double x) {
-  if (std::isnan(x)) return Rational{0, 1};
+RationalResult RationalFromDouble(double x) {
   double a = std::fabs(x);
-  if (a >= 9223372036854775807.0) return Rational{x < 0 ? -kInt64Max : kInt64Max, 1};
+  // NaN, infinities and numbers past the 64-bit range have no fraction.
+  if (!(a < 9223372036854775808.0)) return inexact(x);
   double remainder = a;
   int64_t q = static_cast<int64_t>(std::floor(a));
   int64_t p = q, r = 1;
@@ -207,7 +255,7 @@ Rational RationalFromDouble(double x) {
     p = static_cast<int64_t>(newP);
     r = static_cast<int64_t>(newR);
   }
-  return RationalNormalize(x < 0 ? -p : p, r);
+  return exactly(RationalNormalize(x < 0 ? -p : p, r));
 }
 
 int64_t roundHalfEvenToInt64(double x) {

@@ -59,26 +59,20 @@ ExprPtr parseNumberLiteral(const std::string& written) {
   char last = text.empty() ? '\0' : text.back();
   if (last == 'r') {
     std::string rest = text.substr(0, text.size() - 1);
-    int64_t num = 0;
-    int64_t den = 1;
     size_t slash = rest.find('/');
+    RationalResult r;
     if (slash != std::string::npos) {
-      num = roundHalfEvenToInt64(textToNumber(rest.substr(0, slash)));
-      den = roundHalfEvenToInt64(textToNumber(rest.substr(slash + 1)));
+      r = RationalFromTexts(rest.substr(0, slash), rest.substr(slash + 1));
     } else if (rest.find('.') == std::string::npos && rest.find('e') == std::string::npos) {
-      num = roundHalfEvenToInt64(textToNumber(rest));
-    } else {
-      double value = textToNumber(rest);
-      if (value != 0) {
-        Rational r = RationalFromDouble(value);
-        num = r.num;
-        den = r.den;
-      }
+      r = RationalFromTexts(rest, "1");
+    } else if (double value = textToNumber(rest); value != 0) {
+      r = RationalFromDouble(value);
     }
-    Rational r = RationalNormalize(num, den);
+    // A literal too large for a fraction is the plain number it names.
+    if (!r.exact) return makeNumber(r.value);
     auto node = makeNode(ExprKind::Rational);
-    node->ratNum = r.num;
-    node->ratDen = r.den;
+    node->ratNum = r.fraction.num;
+    node->ratDen = r.fraction.den;
     return node;
   }
   if (last == 'i' || last == 'j') {

@@ -1,6 +1,8 @@
 #pragma once
 // Name handling shared by every layer: keywords and most names ignore ASCII
 // letter case, and trimming removes spaces only (never tabs).
+#include <cstddef>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -18,6 +20,18 @@ inline std::string trimSpaces(std::string_view text) {
   if (begin == std::string_view::npos) return std::string();
   size_t end = text.find_last_not_of(' ');
   return std::string(text.substr(begin, end - begin + 1));
+}
+
+// The longest text a script can build. Growing a text past it (joining,
+// appending, STRING$, SPACE$, REPLACE$, JOIN$ ...) is treated exactly as
+// running out of memory: the run ends with "Runtime error: Out of memory".
+// A limit well below the machine's memory stops one runaway text before it
+// takes the whole machine down with it.
+constexpr size_t kMaxTextBytes = size_t{1} << 28;
+
+// Refuses a text of `size` bytes past the limit.
+inline void checkTextSize(size_t size) {
+  if (size > kMaxTextBytes) throw std::bad_alloc();
 }
 
 // A name ending in "$" names text: a text variable, array or field.

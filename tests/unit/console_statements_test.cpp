@@ -37,10 +37,16 @@ TEST(PrintColours, TextUsesTheColourStatementsColours) {
   EXPECT_EQ(eventsOf("COLOR 0, 15: PRINT \"x\""), expected);
 }
 
+// A COLOR(...) item colours the text after it, up to the end of the statement;
+// numbers keep their own colour on the item's background.
 TEST(PrintColours, ColourItemsAndNames) {
-  std::vector<std::string> expected = {"colors 12 0", "colors 7 0", "text a", "colors 7 0",
-                                       "colors 9 2",  "colors 7 0", "text b", "colors 7 0", "newline"};
-  EXPECT_EQ(eventsOf("PRINT COLOR(\" LightRed \"); \"a\"; COLOR(-7, \"green\"); \"b\""), expected);
+  std::vector<std::string> expected = {
+      "colors 12 0", "colors 12 0", "text a", "colors 12 0", "colors 9 2", "colors 9 2", "text b",
+      "colors 9 2",  "colors 14 2", "text 5", "colors 9 2",  "colors 0 7", "colors 0 7", "text c",
+      "colors 0 7",  "colors 7 0",  "newline", "colors 7 0", "text d",     "colors 7 0", "newline"};
+  EXPECT_EQ(eventsOf("PRINT COLOR(\" LightRed \"); \"a\"; COLOR(-7, \"green\"); \"b\"; 5; COLOR(0, 7); \"c\"\n"
+                     "PRINT \"d\""),
+            expected);
 }
 
 TEST(ConsoleStatements, CommandsReachTheConsole) {

@@ -1,6 +1,8 @@
 // The channel table's queries and the bytes that really reach the files.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -103,21 +105,22 @@ TEST_F(FileChannelsTest, AllChannelsInUse) {
   for (int ch = 1; ch <= 32; ++ch) open(table, "f" + std::to_string(ch), "output", ch);
   EXPECT_EQ(table.FreeChannel(), 0);
   EXPECT_EQ(messages_, std::vector<std::string>{"Too many open files (no free channel)"});
-  table.CloseChannel(7);
+  std::string failure;
+  EXPECT_TRUE(table.CloseChannel(7, failure));
   EXPECT_EQ(table.FreeChannel(), 7);
 }
 
 TEST_F(FileChannelsTest, ModesOpenTheFileAsTheirTableSays) {
   writeFile("x.txt", "old");
   FileChannelTable table;
+  std::string failure;
   open(table, "x.txt", "append", 1)->Write("+");
-  table.CloseChannel(1);
+  EXPECT_TRUE(table.CloseChannel(1, failure));
   EXPECT_EQ(bytesOf("x.txt"), "old+");
   open(table, "x.txt", "output", 1);
-  table.CloseChannel(1);
+  EXPECT_TRUE(table.CloseChannel(1, failure));
   EXPECT_EQ(bytesOf("x.txt"), "");
 
-  std::string failure;
   EXPECT_FALSE(table.OpenChannel(path("missing"), "input", 2, failure));
   EXPECT_EQ(failure, "Cannot open file: " + path("missing"));
   EXPECT_FALSE(table.OpenChannel(dir_, "binary", 2, failure));  // a folder is no data file
@@ -141,7 +144,7 @@ TEST_F(FileChannelsTest, BinaryChannelsReadWhatTheyWroteAndManyWritesAreBuffered
   ASSERT_TRUE(table.SeekChannel(1, 101 * 2000 - 1, failure));
   EXPECT_EQ(file->ReadLine(), "");  // the CR LF before "tail"
   EXPECT_EQ(file->ReadLine(), "tail");
-  table.CloseAllChannels();
+  EXPECT_TRUE(table.CloseAllChannels(failure));
   EXPECT_EQ(bytesOf("b.dat").size(), 101u * 2000 + 4);
 }
 
@@ -152,6 +155,46 @@ TEST_F(FileChannelsTest, ReadLineAcceptsEveryLineEnd) {
   std::vector<std::string> lines;
   while (!file->AtEnd()) lines.push_back(file->ReadLine());
   EXPECT_EQ(lines, (std::vector<std::string>{"a", "b", "c", "d"}));
+}
+
+// A FIFO, a device or a name with a NUL byte is never opened as a data file:
+// OPEN fails at once with its usual message (a FIFO would otherwise block
+// forever) and FILEEXISTS says no.
+TEST_F(FileChannelsTest, OnlyRegularFilesAreDataFiles) {
+  ASSERT_EQ(mkfifo(path("fifo").c_str(), 0600), 0);
+  const std::string nulName = path("nul") + std::string(1, '\0') + ".txt";
+  for (const std::string& name : {path("fifo"), std::string("/dev/null"), std::string("/dev/zero"), nulName}) {
+    EXPECT_FALSE(FileChannelTable::FileExists(name)) << name;
+    for (const char* mode : {"input", "output", "append", "binary", "random"}) {
+      FileChannelTable table;
+      std::string failure;
+      EXPECT_FALSE(table.OpenChannel(name, mode, 1, failure)) << name << " " << mode;
+      EXPECT_EQ(failure, "Cannot open file: " + name);
+    }
+  }
+  // The name was not cut at the NUL byte.
+  EXPECT_FALSE(std::filesystem::exists(path("nul")));
+  std::string failure;
+  EXPECT_FALSE(FileChannelTable::KillFile(nulName, failure));
+  EXPECT_EQ(failure, "Cannot delete file (KILL): " + nulName);
+  writeFile("a.txt", "x");
+  EXPECT_FALSE(FileChannelTable::RenameFile(path("a.txt"), nulName, failure));
+  EXPECT_TRUE(std::filesystem::exists(path("a.txt")));
+  EXPECT_TRUE(FileChannelTable::FileExists(path("a.txt")));
+}
+
+// A full disk: the first flush fails, the error is handed out once, later
+// bytes are dropped, and closing reports the failure again.
+TEST_F(FileChannelsTest, FailedWritesAreRememberedUntilTaken) {
+  int fd = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  DataFile file(fd, ChannelMode::Output, 0, 0);
+  for (int i = 0; i < 20000; ++i) file.Write("line\r\n");  // more than one buffer
+  EXPECT_EQ(file.TakeError(), ENOSPC);
+  EXPECT_EQ(file.TakeError(), 0);
+  file.Write("more");
+  file.Flush();
+  EXPECT_EQ(file.Close(), ENOSPC);
 }
 
 }  // namespace

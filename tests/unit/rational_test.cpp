@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "devices/messages.h"
+#include "eval/convert.h"
 
 namespace tarvik {
 namespace {
@@ -24,6 +25,10 @@ class RationalTest : public ::testing::Test {
 };
 
 std::string show(Rational r) { return RationalDisplay(r); }
+// An inexact result shows as "plain " and the number it carries.
+std::string show(const RationalResult& r) {
+  return r.exact ? RationalDisplay(r.fraction) : "plain " + numberToText(r.value);
+}
 
 TEST_F(RationalTest, NormalizeGivesLowestTermsWithPositiveDenominator) {
   struct Case {
@@ -57,14 +62,16 @@ TEST_F(RationalTest, StorageAndDisplayForms) {
   } cases[] = {
       {"RAT:4/-6", true, -2, 3},  {"RAT:3/4", true, 3, 4},   {"RAT:2.5/1", true, 2, 1},
       {"RAT:3.5/1", true, 4, 1},  {"RAT:-2.5/1", true, -2, 1}, {"RAT: 6/ 9", true, 2, 3},
+      {"RAT:-4052555153018976266/1", true, -4052555153018976266, 1},  // every digit counts
+      {"RAT:4052555153018976267/3", true, 1350851717672992089, 1},
       {"rat:1/2", false, 0, 0},   {"RAT:12", false, 0, 0},   {"RA:1/2", false, 0, 0},
   };
   for (const Case& c : cases) {
-    Rational r;
+    RationalResult r;
     ASSERT_EQ(RationalFromText(c.text, r), c.ok) << c.text;
     if (!c.ok) continue;
-    EXPECT_EQ(r.num, c.n) << c.text;
-    EXPECT_EQ(r.den, c.d) << c.text;
+    EXPECT_EQ(r.fraction.num, c.n) << c.text;
+    EXPECT_EQ(r.fraction.den, c.d) << c.text;
   }
 }
 
@@ -113,33 +120,46 @@ TEST_F(RationalTest, FromDoubleByContinuedFractions) {
   for (const Case& c : cases) EXPECT_EQ(show(RationalFromDouble(c.x)), c.shown) << c.x;
 
   // The first convergent within 3.14e-12 of pi.
-  Rational pi = RationalFromDouble(3.141592653589793);
+  Rational pi = RationalFromDouble(3.141592653589793).fraction;
   EXPECT_EQ(show(pi), "1146408/364913");
   EXPECT_NEAR(static_cast<double>(pi.num) / pi.den, 3.141592653589793, 3.2e-12);
 }
 
-TEST_F(RationalTest, OverflowFallsBackToTheNearestFraction) {
+TEST_F(RationalTest, ResultsTooLargeForAFractionBecomePlainNumbers) {
   const int64_t big = std::numeric_limits<int64_t>::max();
-  // 3^40 no longer fits and neither does its double: the result saturates.
-  EXPECT_EQ(show(RationalPow({3, 1}, 40)), std::to_string(big));
-  // 3^41 / 2^41 does not fit either; the double quotient is approximated.
-  Rational p = RationalPow({3, 2}, 41);
-  EXPECT_LE(p.den, 1000000000);
-  EXPECT_NEAR(static_cast<double>(p.num) / p.den, std::pow(1.5, 41), 1e-5);
-
-  // A sum whose exact denominator needs more than 64 bits.
-  Rational s = RationalAdd({1000000000, 4000000007}, {1000000000, 4000000009});
-  EXPECT_LE(s.den, 1000000000);
-  EXPECT_NEAR(static_cast<double>(s.num) / s.den, 1e9 / 4000000007.0 + 1e9 / 4000000009.0, 1e-11);
-
-  // The exact result fits after reduction in 128 bits.
-  EXPECT_EQ(show(RationalMul({big, 3}, {3, big})), "1");
-  EXPECT_EQ(show(RationalAdd({big, 2}, {-big, 2})), "0");
-
-  EXPECT_EQ(RationalNormalize(std::numeric_limits<int64_t>::min(), -1).num, big);
-  EXPECT_EQ(RationalFromDouble(1e300).num, big);
-  EXPECT_EQ(RationalFromDouble(-1e300).num, -big);
+  struct Case {
+    RationalResult result;
+    const char* shown;
+  } cases[] = {
+      {RationalPow({3, 1}, 39), "4052555153018976267"},  // still fits
+      {RationalPow({3, 1}, 40), "plain 1.215766545905693e+019"},
+      {RationalPow({2, 1}, 64), "plain 1.844674407370955e+019"},
+      {RationalPow({3, 2}, 100), "plain 4.065611775352152e+017"},
+      {RationalPow({-2, 3}, -63), "plain -124093581919.6489"},
+      {RationalAdd({1000000000, 4000000007}, {1000000000, 4000000009}), "plain 0.499999999"},
+      {RationalSub({big, 1}, {-1, 1}), "plain 9.223372036854776e+018"},
+      {RationalMul({big, 3}, {big, 5}), "plain 5.671372782015641e+036"},
+      {RationalDiv({1, big}, {big, 1}), "plain 1.175494350822288e-038"},
+      {RationalMul({big, 3}, {3, big}), "1"},  // fits after reduction in 128 bits
+      {RationalAdd({big, 2}, {-big, 2}), "0"},
+      {RationalFromDouble(1e300), "plain 1e+300"},
+      {RationalFromDouble(-9.3e18), "plain -9.3e+018"},
+      {RationalFromDouble(9.2e18), "9200000000000000000"},
+      {RationalFromParts(1e300, 3), "plain 3.333333333333334e+299"},
+      {RationalFromParts(6, -8), "-3/4"},
+      {RationalFromParts(2.5, 1), "2"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(show(c.result), c.shown);
+  EXPECT_FALSE(RationalFromDouble(std::nan("")).exact);
+  EXPECT_FALSE(RationalFromParts(std::nan(""), 1).exact);
   EXPECT_TRUE(messages.empty());
+
+  for (auto [text, shown] : {std::pair{"RAT:1e300/7", "plain 1.428571428571429e+299"},
+                             std::pair{"RAT:9223372036854775808/1", "plain 9.223372036854776e+018"}}) {
+    RationalResult r;
+    ASSERT_TRUE(RationalFromText(text, r));
+    EXPECT_EQ(show(r), shown);
+  }
 }
 
 TEST(RoundHalfEven, TiesGoToTheEvenNeighbour) {
