@@ -17,21 +17,27 @@ file(GLOB TARVIK_BROWSER_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/brows
 # goes on receiving keys while a script waits or polls: browsers that can
 # suspend WebAssembly for a promise (JSPI) run the plain build, tarvik-jspi;
 # the others run tarvik, rewritten by Asyncify, larger and about half as fast.
-file(GLOB TARVIK_PARSER_SOURCES ${CMAKE_SOURCE_DIR}/src/parser/*.cpp)
-list(REMOVE_ITEM TARVIK_SOURCES ${TARVIK_PARSER_SOURCES})
+# Exceptions end a run (a fatal error, SYSTEM) and abandon a nesting too deep
+# for the parser. Only the files that catch them are built to catch: the plain
+# build with WebAssembly's own exceptions; the Asyncify build, which cannot
+# rewrite those, through JavaScript, at the cost of a trip out of WebAssembly
+# per call in those files. Elsewhere an exception passes through untouched.
+set(TARVIK_CATCHING_SOURCES)
+foreach(source ${TARVIK_SOURCES})
+  file(STRINGS ${source} catches REGEX "catch \\(")
+  if(catches)
+    list(APPEND TARVIK_CATCHING_SOURCES ${source})
+  endif()
+endforeach()
+list(REMOVE_ITEM TARVIK_SOURCES ${TARVIK_CATCHING_SOURCES})
 add_library(tarvik_browser OBJECT ${TARVIK_SOURCES} ${TARVIK_BROWSER_SOURCES})
 target_include_directories(tarvik_browser PUBLIC ${CMAKE_SOURCE_DIR}/src)
-
-# Only the parser catches exceptions (a nesting too deep is abandoned with a
-# message). The plain build uses WebAssembly's own exceptions; Asyncify cannot
-# rewrite those, so its build catches them through JavaScript, which costs a
-# trip out of WebAssembly per call, and only the parser pays it.
-add_library(tarvik_parser_wasm_exceptions OBJECT ${TARVIK_PARSER_SOURCES})
-target_include_directories(tarvik_parser_wasm_exceptions PUBLIC ${CMAKE_SOURCE_DIR}/src)
-target_compile_options(tarvik_parser_wasm_exceptions PRIVATE -fwasm-exceptions)
-add_library(tarvik_parser_js_exceptions OBJECT ${TARVIK_PARSER_SOURCES})
-target_include_directories(tarvik_parser_js_exceptions PUBLIC ${CMAKE_SOURCE_DIR}/src)
-target_compile_options(tarvik_parser_js_exceptions PRIVATE -sDISABLE_EXCEPTION_CATCHING=0)
+add_library(tarvik_catching_wasm OBJECT ${TARVIK_CATCHING_SOURCES})
+target_include_directories(tarvik_catching_wasm PUBLIC ${CMAKE_SOURCE_DIR}/src)
+target_compile_options(tarvik_catching_wasm PRIVATE -fwasm-exceptions)
+add_library(tarvik_catching_js OBJECT ${TARVIK_CATCHING_SOURCES})
+target_include_directories(tarvik_catching_js PUBLIC ${CMAKE_SOURCE_DIR}/src)
+target_compile_options(tarvik_catching_js PRIVATE -sDISABLE_EXCEPTION_CATCHING=0)
 
 set(TARVIK_BROWSER_LIBRARY ${CMAKE_SOURCE_DIR}/src/browser/browser_library.js)
 set(TARVIK_BROWSER_LINK_OPTIONS
@@ -45,11 +51,11 @@ set(TARVIK_BROWSER_LINK_OPTIONS
   --js-library ${TARVIK_BROWSER_LIBRARY})
 
 add_executable(tarvik-jspi)
-target_link_libraries(tarvik-jspi PRIVATE tarvik_browser tarvik_parser_wasm_exceptions)
+target_link_libraries(tarvik-jspi PRIVATE tarvik_browser tarvik_catching_wasm)
 target_link_options(tarvik-jspi PRIVATE ${TARVIK_BROWSER_LINK_OPTIONS} -fwasm-exceptions)
 
 add_executable(tarvik)
-target_link_libraries(tarvik PRIVATE tarvik_browser tarvik_parser_js_exceptions)
+target_link_libraries(tarvik PRIVATE tarvik_browser tarvik_catching_js)
 set(TARVIK_ASYNC_IMPORTS tarvik_write tarvik_read_byte tarvik_sleep tarvik_tone tarvik_play_sound)
 list(JOIN TARVIK_ASYNC_IMPORTS "," TARVIK_ASYNC_IMPORTS)
 target_link_options(tarvik PRIVATE ${TARVIK_BROWSER_LINK_OPTIONS} -sDISABLE_EXCEPTION_CATCHING=0

@@ -137,6 +137,9 @@ const browserDifferences = {
   'syntax/deep_nesting': {asyncify: 'stack'},
   // It imports /dev/zero, a Linux device the browser's file system lacks.
   'imports/not_a_file': {jspi: 'no stderr', asyncify: 'no stderr'},
+  // Linux refuses a write 10^18 bytes into a file (too large); the browser's
+  // in-memory files do not, so the run must only go on to its end.
+  'robustness/seek_far': {jspi: 'runs to the end', asyncify: 'runs to the end'},
 };
 
 // Chromium runs the plain build (JSPI); the build for other browsers
@@ -162,6 +165,11 @@ for (const engine of ENGINES) for (const script of scriptTests) {
     const difference = browserDifferences[relative(join(root, 'tests/scripts'), script).replace(/\.tvk$/, '')]?.[engine];
     if (difference === 'stack') {
       if (!result.output.endsWith(STACK_OVERFLOW) || result.status !== 1) return `not ended by the stack: ${result.output}`;
+      return null;
+    }
+    if (difference === 'runs to the end') {
+      const last = expected.trimEnd().split('\n').pop();
+      if (!result.output.trimEnd().endsWith(last)) return `the run did not reach its end: ${result.output}`;
       return null;
     }
     const outputDifference = firstDifference(expected, result.output);
