@@ -78,6 +78,21 @@ class Checker {
     }
   }
 
+  // A keyword directly followed by ":" at the start of a line is a label, so
+  // `CLS: PRINT "x"` never clears the screen and `DO:` opens no loop.
+  void keywordLabels() {
+    for (const Token& token : tokens_) {
+      if (token.kind != TokenKind::Label) continue;
+      std::string_view word = std::string_view(token.text).substr(0, token.text.size() - 1);
+      if (!isReserved(toLower(word))) continue;
+      std::string upper = toUpper(word);
+      warnings_.push_back(Warning{token.line, token.column,
+                                  std::string(word) + ": at the start of a line is a label, not the " + upper +
+                                      " statement",
+                                  "write " + upper + " : with a space to run the statement"});
+    }
+  }
+
   void emit(DiagnosticWriter& writer) {
     std::stable_sort(warnings_.begin(), warnings_.end(), [](const Warning& a, const Warning& b) {
       return a.line != b.line ? a.line < b.line : a.column < b.column;
@@ -180,6 +195,7 @@ void checkSource(const SourceText& source, DiagnosticWriter& writer) {
   resolveProgram(in, program, &uses);
   Checker checker(tokens, program);
   checker.statements();
+  checker.keywordLabels();
   checker.variables(uses);
   checker.emit(writer);
 }

@@ -8,6 +8,17 @@
 
 #include "devices/signal_stack.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define TARVIK_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TARVIK_ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifdef TARVIK_ADDRESS_SANITIZER
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace tarvik {
 
 namespace {
@@ -23,14 +34,8 @@ constexpr size_t kStackSizes[] = {size_t{1} << 30, size_t{1} << 28, size_t{1} <<
 // measured at about 1 MiB (6 MiB with the address sanitizer), with a margin.
 // A call is refused while less than this is left, whatever the stack's size:
 // a small stack then allows fewer calls, but never overflows.
-#if defined(__SANITIZE_ADDRESS__)
+#ifdef TARVIK_ADDRESS_SANITIZER
 constexpr size_t kCallReserveBytes = size_t{16} << 20;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr size_t kCallReserveBytes = size_t{16} << 20;
-#else
-constexpr size_t kCallReserveBytes = size_t{3} << 20;
-#endif
 #else
 constexpr size_t kCallReserveBytes = size_t{3} << 20;
 #endif
@@ -102,6 +107,27 @@ bool stackNearlyExhausted() {
   // The frame address is on the machine stack even where locals are not.
   auto here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
   return bounds.known && here < bounds.lowest;
+}
+
+// The address sanitizer marks every frame's guard zones on the stack and
+// clears them as the frames return. An exception thrown from deep in a
+// large stack unwinds the frames without that: the sanitizer declines to
+// clear more than 64 MiB at a throw, and the stale marks would later be
+// reported as overflows by whatever frames reuse that stack. Everything
+// below the caller's frame is free stack by now, so it is cleared here.
+void forgetUnwoundFrames() {
+#ifdef TARVIK_ADDRESS_SANITIZER
+  pthread_attr_t attr;
+  if (pthread_getattr_np(pthread_self(), &attr) != 0) return;
+  void* base = nullptr;
+  size_t size = 0;
+  if (pthread_attr_getstack(&attr, &base, &size) == 0 && size > 0) {
+    auto lowest = reinterpret_cast<uintptr_t>(base);
+    auto here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+    if (here > lowest) __asan_unpoison_memory_region(base, here - lowest);
+  }
+  pthread_attr_destroy(&attr);
+#endif
 }
 
 }  // namespace tarvik

@@ -15,4 +15,9 @@ void runWithDeepStack(const std::function<void()>& work);
 // procedure call at the deepest nesting.
 bool stackNearlyExhausted();
 
+// Called where an exception from deep in the run was caught: in builds with
+// the address sanitizer, clears its marks of the frames the exception
+// unwound; elsewhere nothing.
+void forgetUnwoundFrames();
+
 }  // namespace tarvik

@@ -52,12 +52,15 @@ int runScriptHere(std::string_view source, Console& console, bool batchMode, Scr
       runProgram(in, program.main);
     } catch (const RunEnded&) {
       // SYSTEM, a runaway recursion or ended input: the stacks are dropped as they are.
+      forgetUnwoundFrames();
     } catch (const RunStopped&) {
       // A termination signal: the files are closed below as after any end,
       // and the driver then ends the process as the signal asked.
+      forgetUnwoundFrames();
     } catch (const std::bad_alloc&) {
       // A text or list grown past the memory there is (a string doubled in a
       // loop, say): the run ends in order instead of aborting the process.
+      forgetUnwoundFrames();
       in.runtimeError("Runtime error: Out of memory");
     }
     std::string failure;

@@ -132,13 +132,6 @@ bool isReserved(std::string_view text) {
 
 std::span<const std::string_view> reservedWords() { return kReservedWords; }
 
-std::string toUpper(std::string_view text) {
-  std::string result(text);
-  for (char& c : result)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return result;
-}
-
 void skipToLineEnd(Parser& p) {
   while (p.peek().kind != TokenKind::Newline && p.peek().kind != TokenKind::EndOfInput)
     p.advance();

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "parser/parser.h"
+#include "storage/text.h"
 
 namespace tarvik {
 
@@ -29,8 +30,6 @@ inline bool isWord(const Token& t, std::string_view word) {
     if (asciiLower(t.text[i]) != asciiLower(word[i])) return false;
   return true;
 }
-
-std::string toUpper(std::string_view text);
 
 // Moves the cursor onto the next line end or the end of input (not past it).
 void skipToLineEnd(Parser& p);

@@ -15,6 +15,13 @@ inline std::string toLower(std::string_view text) {
   return out;
 }
 
+inline std::string toUpper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return out;
+}
+
 inline std::string trimSpaces(std::string_view text) {
   size_t begin = text.find_first_not_of(' ');
   if (begin == std::string_view::npos) return std::string();
