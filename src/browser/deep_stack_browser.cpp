@@ -23,4 +23,7 @@ bool stackNearlyExhausted() {
   return emscripten_stack_get_current() < emscripten_stack_get_end() + kCallReserveBytes;
 }
 
+// No sanitizer marks frames in the browser build.
+void forgetUnwoundFrames() {}
+
 }  // namespace tarvik
