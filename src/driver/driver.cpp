@@ -3,10 +3,8 @@
 #include <new>
 
 #include "devices/stop_request.h"
-#include "devices/terminal_console.h"
 #include "driver/check.h"
 #include "driver/loader.h"
-#include "grader/grader.h"
 #include "storage/text.h"
 
 namespace tarvik {
@@ -185,20 +183,10 @@ int runDriver(const std::vector<std::string>& args, Console& console, std::ostre
   return status;
 }
 
-int runCommandLine(int argc, char** argv) {
-  std::vector<std::string> args;
-  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+ProcessMode processMode(const std::vector<std::string>& args) {
   CommandLine cl = scanArguments(args);
-  if (cl.gradeMode) return runGrader(args);
-  std::unique_ptr<Console> console = makeTerminalConsole(cl.plainMode);
-  int status = 0;
-  try {
-    status = runDriver(args, *console);
-  } catch (const RunStopped&) {
-    // A termination signal noticed outside the run (in a key wait, say).
-  }
-  if (int signal = stopRequested()) endProcessAfterStop(signal);
-  return status;
+  if (cl.gradeMode) return ProcessMode::Grade;
+  return cl.plainMode ? ProcessMode::PlainText : ProcessMode::Terminal;
 }
 
 }  // namespace tarvik

@@ -10,7 +10,11 @@
 
 namespace tarvik {
 
-int runCommandLine(int argc, char** argv);
+// What the process must set up before the driver runs: the grader takes the
+// whole command line; --plain asks for a console without colour or cursor
+// codes.
+enum class ProcessMode { Terminal, PlainText, Grade };
+ProcessMode processMode(const std::vector<std::string>& args);
 
 // The whole driver over the arguments after the program name, writing to the
 // given console; --help and --version write plain text to `out`, an unknown

@@ -3,10 +3,10 @@
 // so numbers from about 1e-16 to 1e47 are rounded in integer arithmetic on
 // the binary mantissa instead, with exactly the same result; the text round
 // trip remains for the rest.
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "eval/convert.h"
 #include "eval/number_text.h"
@@ -108,7 +108,8 @@ inline bool quotient(uint64_t m, int e, int k, Quotient& out) {
 // binary value, ties to even) and strtod reads it back (correctly rounded);
 // false where the integer route does not reach.
 bool roundTo16DigitsExact(double x, double& out) {
-  const uint64_t bits = std::bit_cast<uint64_t>(x);
+  uint64_t bits;
+  std::memcpy(&bits, &x, sizeof bits);  // std::bit_cast is missing from the browser build's library
   const int biased = static_cast<int>((bits >> 52) & 0x7ff);
   if (biased == 0 || biased == 0x7ff) return false;  // zero, subnormal, infinity, NaN
   const uint64_t m = (bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52);
