@@ -1,6 +1,8 @@
 #include "driver/driver.h"
 
+#include <cstdio>
 #include <new>
+#include <ostream>
 
 #include "devices/stop_request.h"
 #include "driver/check.h"
@@ -150,25 +152,30 @@ int loadAndRun(const CommandLine& cl, Console& console) {
 
 }  // namespace
 
-int runDriver(const std::vector<std::string>& args, Console& console, std::ostream& out,
-              std::ostream& err) {
-  CommandLine cl = scanArguments(args);
-  switch (cl.request) {
-    case Request::Help:
-      out << kHelp << std::flush;
-      return 0;
-    case Request::Version:
-      out << kVersionLine << std::endl;
-      return 0;
-    case Request::UnknownOption:
-      err << "tarvik: unknown option \"" << cl.unknownOption << "\"\n"
-          << "Usage: tarvik [options] <script>\n"
-          << "Try \"tarvik --help\" for the list of options." << std::endl;
-      return 2;
-    case Request::Run:
-      break;
-  }
+namespace {
 
+// --help, --version and an unknown option answer in plain text, outside the
+// console: what goes to standard output, what to standard error, the status.
+struct PlainAnswer {
+  std::string out, err;
+  int status = 0;
+};
+
+bool answerPlainly(const CommandLine& cl, PlainAnswer& answer) {
+  switch (cl.request) {
+    case Request::Help: answer.out = kHelp; return true;
+    case Request::Version: answer.out = std::string(kVersionLine) + "\n"; return true;
+    case Request::UnknownOption:
+      answer.err = "tarvik: unknown option \"" + cl.unknownOption + "\"\n" +
+                   "Usage: tarvik [options] <script>\n" + "Try \"tarvik --help\" for the list of options.\n";
+      answer.status = 2;
+      return true;
+    case Request::Run: break;
+  }
+  return false;
+}
+
+int runRequest(const CommandLine& cl, Console& console) {
   int status = 0;
   if (cl.check && !cl.scriptPath.empty()) return checkScript(cl.scriptPath);
   if (cl.scriptPath.empty()) {
@@ -181,6 +188,29 @@ int runDriver(const std::vector<std::string>& args, Console& console, std::ostre
   // No key wait at the end: a terminal keeps what was written.
   console.Flush();
   return status;
+}
+
+}  // namespace
+
+// Writes through stdio rather than std::cout: the standard streams would
+// build every locale facet at start-up, a third of a hello world's memory.
+int runDriver(const std::vector<std::string>& args, Console& console) {
+  CommandLine cl = scanArguments(args);
+  PlainAnswer answer;
+  if (!answerPlainly(cl, answer)) return runRequest(cl, console);
+  std::fwrite(answer.out.data(), 1, answer.out.size(), stdout);
+  std::fwrite(answer.err.data(), 1, answer.err.size(), stderr);
+  std::fflush(stdout);
+  return answer.status;
+}
+
+int runDriver(const std::vector<std::string>& args, Console& console, std::ostream& out, std::ostream& err) {
+  CommandLine cl = scanArguments(args);
+  PlainAnswer answer;
+  if (!answerPlainly(cl, answer)) return runRequest(cl, console);
+  out << answer.out << std::flush;
+  err << answer.err << std::flush;
+  return answer.status;
 }
 
 ProcessMode processMode(const std::vector<std::string>& args) {

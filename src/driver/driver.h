@@ -1,6 +1,6 @@
 #pragma once
 // The command line: usage text, banner, loading, one script run, exit status.
-#include <iostream>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,11 +17,12 @@ enum class ProcessMode { Terminal, PlainText, Grade };
 ProcessMode processMode(const std::vector<std::string>& args);
 
 // The whole driver over the arguments after the program name, writing to the
-// given console; --help and --version write plain text to `out`, an unknown
-// option the usage to `err`. Returns the exit status: 0, 1 when the script
-// cannot be read, 2 for an unknown option, or whatever the script run returns.
-int runDriver(const std::vector<std::string>& args, Console& console,
-              std::ostream& out = std::cout, std::ostream& err = std::cerr);
+// given console; --help and --version write plain text to standard output (or
+// `out`), an unknown option the usage to standard error (or `err`). Returns
+// the exit status: 0, 1 when the script cannot be read, 2 for an unknown
+// option, or whatever the script run returns.
+int runDriver(const std::vector<std::string>& args, Console& console);
+int runDriver(const std::vector<std::string>& args, Console& console, std::ostream& out, std::ostream& err);
 
 // One script run over the import-expanded source. Returns the exit status:
 // 0, the code given to SYSTEM, or 1 after syntax errors or a runtime error.

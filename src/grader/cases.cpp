@@ -1,9 +1,8 @@
 #include "grader/cases.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 
 namespace tarvik::grading {
@@ -13,11 +12,16 @@ namespace fs = std::filesystem;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+// Through stdio: file streams would bring every locale facet into the program.
 bool readWhole(const fs::path& path, std::string& content) {
-  std::ifstream file(path, std::ios::binary);
+  std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) return false;
-  content.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  return !file.bad();
+  content.clear();
+  char buffer[65536];
+  for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;) content.append(buffer, got);
+  bool ok = !std::ferror(file);
+  std::fclose(file);
+  return ok;
 }
 
 bool isFile(const fs::path& path) {

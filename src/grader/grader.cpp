@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 #include "grader/case_process.h"
 #include "grader/cases.h"
@@ -109,10 +108,10 @@ class ScratchArea {
 };
 
 bool writeReport(const std::string& path, const std::string& content) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file << content;
-  file.close();
-  if (file) return true;
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  bool written = file && std::fwrite(content.data(), 1, content.size(), file) == content.size();
+  if (file && std::fclose(file) != 0) written = false;
+  if (written) return true;
   complain("cannot write " + path);
   return false;
 }
