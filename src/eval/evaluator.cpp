@@ -17,7 +17,7 @@
 
 namespace tarvik {
 
-int64_t floorToInt64(double x) {
+int64_t floorToInt64Slow(double x) {
   // NaN becomes the processor's "integer indefinite", which no bound contains.
   if (std::isnan(x)) return std::numeric_limits<int64_t>::min();
   double f = std::floor(x);

@@ -31,7 +31,16 @@ inline bool evaluateCondition(Interpreter& in, const ExprNode* node) {
 }
 // floor() of the number as a 64-bit integer, clamped; NaN gives INT64_MIN,
 // the processor's "integer indefinite", so it is outside every bound.
-int64_t floorToInt64(double x);
+int64_t floorToInt64Slow(double x);
+inline int64_t floorToInt64(double x) {
+  // Subscripts and counts: truncation, one down for a negative fraction
+  // (NaN fails both tests).
+  if (x > -9e15 && x < 9e15) {
+    int64_t t = static_cast<int64_t>(x);
+    return t - (static_cast<double>(t) > x);
+  }
+  return floorToInt64Slow(x);
+}
 inline int64_t evaluateWhole(Interpreter& in, const ExprNode* node) {
   return floorToInt64(evaluateNumber(in, node));
 }

@@ -8,6 +8,7 @@
 #include "eval/convert.h"
 #include "eval/evaluator.h"
 #include "exec/interpreter.h"
+#include "exec/procedures.h"
 #include "storage/text.h"
 
 namespace tarvik {
@@ -350,6 +351,14 @@ NumberFn arrayElementFn(const ExprNode& n) {
   return nullptr;
 }
 
+// A FUNCTION that takes and gives only numbers: its arguments, left to
+// right, straight into its parameters.
+double numberFunction(Interpreter& in, const ExprNode& n) {
+  double args[kMaxNumberArguments];
+  for (size_t i = 0; i < n.args.size(); ++i) args[i] = n.args[i]->numberFn(in, *n.args[i]);
+  return callWithNumbers(in, n.slot, args);
+}
+
 double unaryBuiltin(Interpreter& in, const ExprNode& n) {
   return n.target.unary(n.args[0]->numberFn(in, *n.args[0]));
 }
@@ -413,6 +422,11 @@ struct Compiler {
         if (n.binding == Binding::Array) {
           n.target.array = in.arrays.entry(n.slot);
           return arrayElementFn(n);
+        }
+        if (n.binding == Binding::UserFunction && takesNumbers(in, program.procs[n.slot], n.args.size())) {
+          for (const ExprPtr& arg : n.args)
+            if (arg->type != ExprType::Number) return nullptr;
+          return numberFunction;
         }
         if (n.binding == Binding::Builtin && n.args.size() == 1 && builtinEntry(n.slot).number) {
           n.target.unary = builtinEntry(n.slot).number;

@@ -80,7 +80,7 @@ inline bool quotient(uint64_t m, int e, int k, Quotient& out) {
     uint128 half = static_cast<uint128>(1) << (shift - 1);
     uint128 rest = n & ((half << 1) - 1);
     out.floor = n >> shift;
-    out.restVsHalf = rest < half ? -1 : rest == half ? 0 : 1;
+    out.restVsHalf = (rest > half) - (rest < half);  // without branches: the digits are random
     return true;
   }
   // q = m * 2^(e - k) / 5^k
@@ -90,7 +90,7 @@ inline bool quotient(uint64_t m, int e, int k, Quotient& out) {
   uint128 divisor = kPow5.value[k];
   uint128 rest = n % divisor;
   out.floor = n / divisor;
-  out.restVsHalf = 2 * rest < divisor ? -1 : 2 * rest == divisor ? 0 : 1;
+  out.restVsHalf = (2 * rest > divisor) - (2 * rest < divisor);
   return true;
 }
 
@@ -128,7 +128,7 @@ bool roundTo16DigitsExact(double x, double& out) {
     if (!quotient(m, e, k, q) || q.floor < kTenTo15 || q.floor >= kTenTo16) return false;
   }
   uint64_t digits = static_cast<uint64_t>(q.floor);
-  if (q.restVsHalf > 0 || (q.restVsHalf == 0 && (digits & 1))) ++digits;
+  digits += (q.restVsHalf > 0) | ((q.restVsHalf == 0) & static_cast<int>(digits & 1));
   double r;
   // One correctly rounded operation on two exact doubles is exact reading;
   // above 2^53 only even numbers are exact.

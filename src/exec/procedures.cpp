@@ -79,17 +79,14 @@ void leaveCall(Interpreter& in, int64_t savedPc, const Program* savedBody, bool 
   in.frames.pop_back();
 }
 
-}  // namespace
-
-Value callProcedure(Interpreter& in, int procIndex, std::span<Value> args) {
-  // The machine stack can run short before the count does (a sanitizer
-  // build, or a run that could not get its large stack): same refusal. A
-  // runaway recursion ends the whole run: were only the innermost call to
-  // end, every caller would go on to recurse again, printing the message
-  // without end.
+// Opens the call's frame. The machine stack can run short before the count
+// does (a sanitizer build, or a run that could not get its large stack):
+// same refusal. A runaway recursion ends the whole run: were only the
+// innermost call to end, every caller would go on to recurse again, printing
+// the message without end.
+const ProcDef& enterCall(Interpreter& in, int procIndex) {
   if (in.frames.size() >= kMaxCallDepth || stackNearlyExhausted())
     in.fatalError("Runtime error: Stack overflow (max recursion depth 255)");
-  const ProcDef& proc = in.program->procs[procIndex];
   CallFrame frame;
   frame.procIndex = procIndex;
   frame.forBase = in.forStack.size();
@@ -98,7 +95,29 @@ Value callProcedure(Interpreter& in, int procIndex, std::span<Value> args) {
   frame.gosubBase = in.gosubStack.size();
   frame.savedBase = in.savedLocals.size();
   in.frames.push_back(frame);
+  return in.program->procs[procIndex];
+}
 
+// Runs the body of the call just entered, then gives what `finish` reads
+// (the result, before the caller's values come back) and leaves the call.
+template <class Finish>
+auto runCall(Interpreter& in, const ProcDef& proc, Finish finish) {
+  int64_t savedPc = in.pc;
+  const Program* savedBody = in.currentBody;
+  bool callerStopped = in.leaveBody;
+  in.pc = 0;
+  in.currentBody = &proc.body;
+  in.leaveBody = false;
+  runBody(in, proc.body);
+  auto result = finish();
+  leaveCall(in, savedPc, savedBody, callerStopped);
+  return result;
+}
+
+}  // namespace
+
+Value callProcedure(Interpreter& in, int procIndex, std::span<Value> args) {
+  const ProcDef& proc = enterCall(in, procIndex);
   if (proc.isFunction) makeLocal(in, proc.resultSlot, emptyValueFor(proc.displayName));
   bool recordsExist = !in.program->types.empty();
   for (size_t i = 0; i < proc.params.size(); ++i) {
@@ -112,18 +131,44 @@ Value callProcedure(Interpreter& in, int procIndex, std::span<Value> args) {
       bindRecordParameter(in, param, std::string(args[i].text()));
     makeLocal(in, param.name.slot, args[i]);
   }
+  return runCall(in, proc, [&] { return proc.isFunction ? functionResult(in, proc) : Value::ofNumber(0); });
+}
 
-  int64_t savedPc = in.pc;
-  const Program* savedBody = in.currentBody;
-  bool callerStopped = in.leaveBody;
-  in.pc = 0;
-  in.currentBody = &proc.body;
-  in.leaveBody = false;
-  runBody(in, proc.body);
+bool takesNumbers(const Interpreter& in, const ProcDef& proc, size_t argumentCount) {
+  if (argumentCount != proc.params.size() || argumentCount > kMaxNumberArguments) return false;
+  if (proc.isFunction && !in.vars.isNumberSlot(proc.resultSlot)) return false;
+  for (const ProcParam& param : proc.params)
+    if (!in.vars.isNumberSlot(param.name.slot)) return false;
+  return true;
+}
 
-  Value result = proc.isFunction ? functionResult(in, proc) : Value::ofNumber(0);
-  leaveCall(in, savedPc, savedBody, callerStopped);
-  return result;
+double callWithNumbers(Interpreter& in, int procIndex, const double* args) {
+  const ProcDef& proc = enterCall(in, procIndex);
+  uint32_t depth = static_cast<uint32_t>(in.frames.size());
+  if (proc.isFunction) in.vars.makeLocalNumber(proc.resultSlot, depth, 0, in.savedLocals);
+  for (size_t i = 0; i < proc.params.size(); ++i)
+    in.vars.makeLocalNumber(proc.params[i].name.slot, depth, args[i], in.savedLocals);
+  return runCall(in, proc, [&] { return proc.isFunction ? in.vars.numberAt(proc.resultSlot) : 0.0; });
+}
+
+namespace {
+
+// CALL of a SUB that takes only numbers, with numbers.
+bool execCallNumbers(Interpreter& in, const Stmt& stmt) {
+  const auto& s = static_cast<const CallStmt&>(stmt);
+  double args[kMaxNumberArguments];
+  for (size_t i = 0; i < s.args.size(); ++i) args[i] = evaluateNumber(in, s.args[i].get());
+  callWithNumbers(in, s.procIndex, args);
+  return in.leaveBody;
+}
+
+}  // namespace
+
+ExecFn callHandler(const Interpreter& in, const CallStmt& s) {
+  if (s.procIndex < 0) return nullptr;
+  for (const ExprPtr& arg : s.args)
+    if (!arg || arg->type != ExprType::Number) return nullptr;
+  return takesNumbers(in, in.program->procs[s.procIndex], s.args.size()) ? execCallNumbers : nullptr;
 }
 
 bool execCall(Interpreter& in, const CallStmt& s) {
@@ -163,7 +208,11 @@ bool execLocal(Interpreter& in, const LocalStmt& s) {
     in.runtimeError("Runtime error: LOCAL can only be used inside SUB or FUNCTION");
     return true;
   }
-  for (const NameRef& name : s.names) makeLocal(in, name.slot, emptyValueFor(name.name));
+  uint32_t depth = static_cast<uint32_t>(in.frames.size());
+  for (const NameRef& name : s.names) {
+    if (in.vars.isNumberSlot(name.slot)) in.vars.makeLocalNumber(name.slot, depth, 0, in.savedLocals);
+    else makeLocal(in, name.slot, emptyValueFor(name.name));
+  }
   return false;
 }
 

@@ -8,6 +8,7 @@
 #include "exec/executor.h"
 #include "exec/handlers.h"
 #include "exec/interpreter.h"
+#include "exec/procedures.h"
 #include "exec/statement_walker.h"
 #include "storage/text.h"
 
@@ -200,6 +201,9 @@ class Compiler : public StatementWalker {
   ExecFn handler(Stmt& s) {
     if (s.kind == StmtKind::Assign) {
       if (ExecFn special = assignment(static_cast<AssignStmt&>(s))) return special;
+    }
+    if (s.kind == StmtKind::Call) {
+      if (ExecFn special = callHandler(in_, static_cast<CallStmt&>(s))) return special;
     }
     return handlerFor(s.kind);
   }

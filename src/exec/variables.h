@@ -103,6 +103,14 @@ class VariableTable {
     }
     store(slot, std::move(v));
   }
+  // The same for a slot that only ever holds numbers.
+  void makeLocalNumber(int32_t slot, uint32_t depth, double x, std::vector<Saved>& saved) {
+    if (savedAt_[slot] != depth) {
+      saved.push_back(Saved{slot, savedAt_[slot], values_[slot]});
+      savedAt_[slot] = depth;
+    }
+    storeNumber(slot, x);
+  }
   // Gives a saved variable its value back (last saved first).
   void restore(Saved& s) {
     values_[s.slot] = std::move(s.value);
