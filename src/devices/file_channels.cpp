@@ -12,8 +12,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "devices/messages.h"
-#include "eval/convert.h"
+#include "runtime/messages.h"
+#include "numeric/convert.h"
 #include "storage/text.h"
 
 namespace tarvik {

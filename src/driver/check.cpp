@@ -10,7 +10,7 @@
 #include "driver/diagnostic_writer.h"
 #include "driver/loader.h"
 #include "exec/deep_stack.h"
-#include "exec/interpreter.h"
+#include "runtime/interpreter.h"
 #include "exec/resolver.h"
 #include "lexer/token.h"
 #include "parser/hints.h"

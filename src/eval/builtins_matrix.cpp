@@ -8,7 +8,7 @@
 #include "eval/builtin_support.h"
 #include "eval/builtins.h"
 #include "eval/builtins_matrix_support.h"
-#include "exec/interpreter.h"
+#include "runtime/interpreter.h"
 #include "numeric/matrix.h"
 
 namespace tarvik {

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "eval/builtins_matrix_support.h"
-#include "exec/interpreter.h"
+#include "runtime/interpreter.h"
 #include "numeric/matrix_algebra.h"
 #include "storage/array_store.h"
 

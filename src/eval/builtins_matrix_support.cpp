@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "devices/messages.h"
-#include "exec/interpreter.h"
+#include "runtime/messages.h"
+#include "runtime/interpreter.h"
 #include "storage/array_store.h"
 #include "storage/text.h"
 

@@ -9,10 +9,10 @@
 #include <ctime>
 #include <limits>
 
-#include "devices/messages.h"
+#include "runtime/messages.h"
 #include "eval/builtin_support.h"
 #include "eval/builtins.h"
-#include "exec/interpreter.h"
+#include "runtime/interpreter.h"
 
 namespace tarvik {
 

@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <string>
 
-#include "devices/messages.h"
+#include "runtime/messages.h"
 #include "eval/builtin_support.h"
 #include "eval/builtins.h"
-#include "eval/convert.h"
-#include "exec/interpreter.h"
+#include "numeric/convert.h"
+#include "runtime/interpreter.h"
 #include "numeric/complex.h"
 #include "numeric/rational.h"
 

@@ -5,7 +5,7 @@
 
 #include "eval/builtin_support.h"
 #include "eval/builtins.h"
-#include "eval/convert.h"
+#include "numeric/convert.h"
 #include "numeric/rational.h"
 
 namespace tarvik {

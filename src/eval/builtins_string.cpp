@@ -8,11 +8,11 @@
 #include <string>
 #include <string_view>
 
-#include "devices/messages.h"
+#include "runtime/messages.h"
 #include "eval/builtin_support.h"
 #include "eval/builtins.h"
-#include "eval/convert.h"
-#include "exec/interpreter.h"
+#include "numeric/convert.h"
+#include "runtime/interpreter.h"
 #include "storage/text.h"
 
 namespace tarvik {

@@ -8,9 +8,8 @@
 #include "eval/arithmetic.h"
 #include "eval/builtins.h"
 #include "eval/constants.h"
-#include "eval/convert.h"
-#include "exec/interpreter.h"
-#include "exec/procedures.h"
+#include "numeric/convert.h"
+#include "runtime/interpreter.h"
 #include "numeric/complex.h"
 #include "numeric/rational.h"
 #include "storage/text.h"
@@ -241,7 +240,7 @@ Value evaluateCall(Interpreter& in, const ExprNode& node) {
       result = builtinFunction(node.slot)(in, call);
       break;
     }
-    case Binding::UserFunction: result = callProcedure(in, node.slot, args); break;
+    case Binding::UserFunction: result = in.calls.call(in, node.slot, args); break;
     case Binding::Array: result = arrayElement(in, node, args); break;
     default: in.errorMessage("Unknown function or array: " + node.text); break;
   }

@@ -5,10 +5,9 @@
 #include "eval/arithmetic.h"
 #include "eval/builtins.h"
 #include "eval/constants.h"
-#include "eval/convert.h"
+#include "numeric/convert.h"
 #include "eval/evaluator.h"
-#include "exec/interpreter.h"
-#include "exec/procedures.h"
+#include "runtime/interpreter.h"
 #include "storage/text.h"
 
 namespace tarvik {
@@ -356,7 +355,7 @@ NumberFn arrayElementFn(const ExprNode& n) {
 double numberFunction(Interpreter& in, const ExprNode& n) {
   double args[kMaxNumberArguments];
   for (size_t i = 0; i < n.args.size(); ++i) args[i] = n.args[i]->numberFn(in, *n.args[i]);
-  return callWithNumbers(in, n.slot, args);
+  return in.calls.callWithNumbers(in, n.slot, args);
 }
 
 double unaryBuiltin(Interpreter& in, const ExprNode& n) {
@@ -467,6 +466,14 @@ struct Compiler {
 };
 
 }  // namespace
+
+bool takesNumbers(const Interpreter& in, const ProcDef& proc, size_t argumentCount) {
+  if (argumentCount != proc.params.size() || argumentCount > kMaxNumberArguments) return false;
+  if (proc.isFunction && !in.vars.isNumberSlot(proc.resultSlot)) return false;
+  for (const ProcParam& param : proc.params)
+    if (!in.vars.isNumberSlot(param.name.slot)) return false;
+  return true;
+}
 
 ExprType expressionType(const ExprNode* node, const ParsedProgram& program, const VariableFacts& facts) {
   return node ? typeOf(*node, program, facts) : ExprType::Number;

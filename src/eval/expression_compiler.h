@@ -29,6 +29,12 @@ struct VariableFacts {
 // The type of a bound tree: what it gives whatever happens at run time.
 ExprType expressionType(const ExprNode* node, const ParsedProgram& program, const VariableFacts& facts);
 
+// A procedure whose parameters (and result) only ever hold numbers, called
+// with one argument for each parameter, can be given its arguments as
+// numbers (ProcedureCalls::callWithNumbers).
+constexpr size_t kMaxNumberArguments = 16;
+bool takesNumbers(const Interpreter& in, const ProcDef& proc, size_t argumentCount);
+
 // Compiles a bound tree (and its subtrees) in place.
 void compileExpression(Interpreter& in, const ParsedProgram& program, const VariableFacts& facts, ExprNode* node);
 

@@ -8,7 +8,7 @@
 
 #include "eval/evaluator.h"
 #include "exec/handlers.h"
-#include "exec/interpreter.h"
+#include "runtime/interpreter.h"
 #include "storage/text.h"
 
 namespace tarvik {

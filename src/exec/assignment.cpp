@@ -6,10 +6,10 @@
 #include <utility>
 
 #include "eval/arithmetic.h"
-#include "eval/convert.h"
+#include "numeric/convert.h"
 #include "eval/evaluator.h"
 #include "exec/handlers.h"
-#include "exec/interpreter.h"
+#include "runtime/interpreter.h"
 #include "storage/text.h"
 
 namespace tarvik {

@@ -2,11 +2,11 @@
 #include <cmath>
 #include <string>
 
-#include "eval/convert.h"
+#include "numeric/convert.h"
 #include "eval/evaluator.h"
 #include "exec/data.h"
 #include "exec/handlers.h"
-#include "exec/interpreter.h"
+#include "runtime/interpreter.h"
 
 namespace tarvik {
 

@@ -1,10 +1,10 @@
 // DICT, DSET, DDEL/KEYREMOVE, DCLEAR and DKEYS.
 #include <string>
 
-#include "eval/convert.h"
+#include "numeric/convert.h"
 #include "eval/evaluator.h"
 #include "exec/handlers.h"
-#include "exec/interpreter.h"
+#include "runtime/interpreter.h"
 
 namespace tarvik {
 

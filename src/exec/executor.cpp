@@ -3,7 +3,7 @@
 #include "devices/stop_request.h"
 
 #include "exec/handlers.h"
-#include "exec/interpreter.h"
+#include "runtime/interpreter.h"
 #include "runtime/checks.h"
 
 namespace tarvik {

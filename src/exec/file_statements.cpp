@@ -4,10 +4,10 @@
 #include <string>
 
 #include "devices/file_channels.h"
-#include "eval/convert.h"
+#include "numeric/convert.h"
 #include "eval/evaluator.h"
 #include "exec/handlers.h"
-#include "exec/interpreter.h"
+#include "runtime/interpreter.h"
 #include "numeric/print_using.h"
 #include "storage/text.h"
 

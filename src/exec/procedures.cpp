@@ -5,12 +5,13 @@
 #include <string>
 #include <utility>
 
-#include "eval/convert.h"
+#include "numeric/convert.h"
 #include "eval/evaluator.h"
+#include "eval/expression_compiler.h"
 #include "exec/deep_stack.h"
 #include "exec/executor.h"
 #include "exec/handlers.h"
-#include "exec/interpreter.h"
+#include "runtime/interpreter.h"
 #include "parser/hints.h"
 #include "storage/text.h"
 
@@ -132,14 +133,6 @@ Value callProcedure(Interpreter& in, int procIndex, std::span<Value> args) {
     makeLocal(in, param.name.slot, args[i]);
   }
   return runCall(in, proc, [&] { return proc.isFunction ? functionResult(in, proc) : Value::ofNumber(0); });
-}
-
-bool takesNumbers(const Interpreter& in, const ProcDef& proc, size_t argumentCount) {
-  if (argumentCount != proc.params.size() || argumentCount > kMaxNumberArguments) return false;
-  if (proc.isFunction && !in.vars.isNumberSlot(proc.resultSlot)) return false;
-  for (const ProcParam& param : proc.params)
-    if (!in.vars.isNumberSlot(param.name.slot)) return false;
-  return true;
 }
 
 double callWithNumbers(Interpreter& in, int procIndex, const double* args) {

@@ -12,10 +12,8 @@ class Interpreter;
 // Runs one call; a FUNCTION gives its result, a SUB the number 0.
 Value callProcedure(Interpreter& in, int procIndex, std::span<Value> args);
 
-// The same call for a procedure whose parameters (and result) only ever
-// hold numbers, given one number for each parameter: no value is built.
-constexpr size_t kMaxNumberArguments = 16;
-bool takesNumbers(const Interpreter& in, const ProcDef& proc, size_t argumentCount);
+// The same call for a procedure that takes numbers (takesNumbers), given
+// one number for each parameter: no value is built.
 double callWithNumbers(Interpreter& in, int procIndex, const double* args);
 
 // The handler of a CALL whose arguments are all numbers, to a SUB that

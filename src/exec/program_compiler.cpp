@@ -7,7 +7,7 @@
 #include "eval/expression_compiler.h"
 #include "exec/executor.h"
 #include "exec/handlers.h"
-#include "exec/interpreter.h"
+#include "runtime/interpreter.h"
 #include "exec/procedures.h"
 #include "exec/statement_walker.h"
 #include "storage/text.h"

@@ -2,7 +2,7 @@
 
 #include "eval/builtins.h"
 #include "eval/constants.h"
-#include "exec/interpreter.h"
+#include "runtime/interpreter.h"
 #include "exec/statement_walker.h"
 #include "storage/text.h"
 

@@ -1,15 +1,16 @@
 #include <cstdint>
 #include <new>
 
-#include "devices/messages.h"
+#include "runtime/messages.h"
 #include "devices/stop_request.h"
 #include "driver/driver.h"
-#include "eval/convert.h"
+#include "numeric/convert.h"
 #include "exec/data.h"
 #include "exec/deep_stack.h"
 #include "exec/executor.h"
 #include "exec/heap_tuning.h"
-#include "exec/interpreter.h"
+#include "runtime/interpreter.h"
+#include "exec/procedures.h"
 #include "exec/program_compiler.h"
 #include "exec/resolver.h"
 #include "lexer/token.h"
@@ -23,6 +24,7 @@ int runScriptHere(std::string_view source, Console& console, bool batchMode, Scr
                   Diagnostics* diagnostics) {
   console.SetColors(7, 0, false, false);
   Interpreter in(console, batchMode);
+  in.calls = ProcedureCalls{callProcedure, callWithNumbers};
   in.diagnostics = diagnostics;
   setMessageSink([&in](std::string_view line) { in.errorMessage(line); });
   // Each run gets a different random sequence: the whole clock reading seeds

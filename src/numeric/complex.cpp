@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "devices/messages.h"
-#include "eval/convert.h"
+#include "runtime/messages.h"
+#include "numeric/convert.h"
 
 namespace tarvik {
 

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "eval/convert.h"
-#include "eval/number_text.h"
+#include "numeric/convert.h"
+#include "numeric/number_text.h"
 
 // Choices where classic BASIC leaves room, made the way QBasic users know them:
 // - A value uses the first field of its own kind (numeric for numbers,

@@ -5,8 +5,8 @@
 #include <limits>
 #include <utility>
 
-#include "devices/messages.h"
-#include "eval/convert.h"
+#include "runtime/messages.h"
+#include "numeric/convert.h"
 
 // Overflow: every product and sum is formed in 128 bits and reduced there.
 // When the reduced fraction still does not fit in two 64-bit integers, the

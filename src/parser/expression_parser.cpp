@@ -2,7 +2,7 @@
 // OR, XOR, AND, NOT, comparison, "&", "+"/"-", "*"/"/"/"\"/MOD, sign and power, primary.
 #include <string>
 
-#include "eval/convert.h"
+#include "numeric/convert.h"
 #include "numeric/rational.h"
 #include "parser/parser.h"
 #include "parser/parser_internal.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <array>
 
-#include "eval/convert.h"
+#include "numeric/convert.h"
 #include "parser/parser_internal.h"
 
 namespace tarvik {

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "parser/parser.h"
-#include "devices/messages.h"
+#include "runtime/messages.h"
 #include "parser/hints.h"
 #include "parser/parser_internal.h"
 

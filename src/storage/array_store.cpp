@@ -4,7 +4,7 @@
 #include <new>
 #include <string>
 
-#include "devices/messages.h"
+#include "runtime/messages.h"
 #include "storage/text.h"
 
 namespace tarvik {

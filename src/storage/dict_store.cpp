@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "devices/messages.h"
+#include "runtime/messages.h"
 #include "storage/text.h"
 
 namespace tarvik {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "devices/messages.h"
+#include "runtime/messages.h"
 #include "text_vectors.h"
 
 namespace tarvik {

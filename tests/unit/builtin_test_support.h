@@ -8,11 +8,11 @@
 #include <string_view>
 #include <vector>
 
-#include "devices/messages.h"
+#include "runtime/messages.h"
 #include "devices/recording_console.h"
 #include "eval/builtins.h"
-#include "eval/convert.h"
-#include "exec/interpreter.h"
+#include "numeric/convert.h"
+#include "runtime/interpreter.h"
 
 namespace tarvik::testing {
 

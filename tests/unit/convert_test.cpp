@@ -1,4 +1,4 @@
-#include "eval/convert.h"
+#include "numeric/convert.h"
 
 #include <gtest/gtest.h>
 

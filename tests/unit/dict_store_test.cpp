@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "devices/messages.h"
+#include "runtime/messages.h"
 #include "text_vectors.h"
 
 namespace tarvik {

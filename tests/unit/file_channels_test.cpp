@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "devices/file_channels.h"
-#include "devices/messages.h"
+#include "runtime/messages.h"
 #include "devices/recording_console.h"
 #include "driver/driver.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "builtin_test_support.h"
-#include "eval/random.h"
+#include "numeric/random.h"
 #include "numeric/matrix.h"
 #include "numeric/matrix_algebra.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "devices/recording_console.h"
-#include "eval/convert.h"
+#include "numeric/convert.h"
 #include "lexer/token.h"
 #include "parser/ast.h"
 #include "parser/parser.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "devices/messages.h"
-#include "eval/convert.h"
+#include "runtime/messages.h"
+#include "numeric/convert.h"
 
 namespace tarvik {
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "double_samples.h"
-#include "eval/convert.h"
-#include "eval/number_text.h"
+#include "numeric/convert.h"
+#include "numeric/number_text.h"
 
 namespace tarvik {
 namespace {

@@ -1,4 +1,4 @@
-#include "exec/interpreter.h"
+#include "runtime/interpreter.h"
 
 namespace tarvik {
 

@@ -1,11 +1,11 @@
-#include "eval/convert.h"
+#include "numeric/convert.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 
-#include "eval/number_text.h"
+#include "numeric/number_text.h"
 #include "numeric/complex.h"
 #include "numeric/rational.h"
 

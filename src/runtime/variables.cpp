@@ -1,6 +1,6 @@
-#include "exec/variables.h"
+#include "runtime/variables.h"
 
-#include "eval/convert.h"
+#include "numeric/convert.h"
 #include "storage/text.h"
 
 namespace tarvik {

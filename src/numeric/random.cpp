@@ -1,4 +1,4 @@
-#include "eval/random.h"
+#include "numeric/random.h"
 
 #include <cstring>
 

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "eval/convert.h"
-#include "eval/number_text.h"
+#include "numeric/convert.h"
+#include "numeric/number_text.h"
 
 namespace tarvik {
 

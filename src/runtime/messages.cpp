@@ -1,4 +1,4 @@
-#include "devices/messages.h"
+#include "runtime/messages.h"
 
 #include <cstdio>
 

@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "eval/convert.h"
+#include "numeric/convert.h"
 #include "runtime/checks.h"
 #include "runtime/value.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 // The state of one script run: name tables, stores, execution stacks.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,9 +9,9 @@
 #include "devices/console.h"
 #include "devices/diagnostics.h"
 #include "devices/file_channels.h"
-#include "eval/random.h"
+#include "numeric/random.h"
 #include "runtime/value.h"
-#include "exec/variables.h"
+#include "runtime/variables.h"
 #include "parser/ast.h"
 #include "storage/array_store.h"
 #include "storage/dict_store.h"
@@ -60,6 +61,14 @@ struct CallFrame {
   size_t savedBase = 0;  // the call's entries in savedLocals start here
 };
 
+// How the evaluator calls a user FUNCTION: the executor, which runs the
+// bodies, sets these before the run.
+struct ProcedureCalls {
+  Value (*call)(Interpreter& in, int procIndex, std::span<Value> args) = nullptr;
+  // A FUNCTION that takes and gives only numbers (see takesNumbers).
+  double (*callWithNumbers)(Interpreter& in, int procIndex, const double* args) = nullptr;
+};
+
 class Interpreter {
  public:
   Interpreter(Console& console, bool batchMode) : console(console), batchMode(batchMode) {}
@@ -67,6 +76,7 @@ class Interpreter {
   Console& console;
   bool batchMode;
   ParsedProgram* program = nullptr;
+  ProcedureCalls calls;
 
   VariableTable vars;
   ArrayStore arrays;
