@@ -289,7 +289,7 @@ Value evaluateNode(Interpreter& in, const ExprNode& node) {
     case ExprKind::Variable: return evaluateVariable(in, node);
     case ExprKind::Operator: return evaluateOperator(in, node);
     case ExprKind::Call: return evaluateCall(in, node);
-    case ExprKind::Boolean: return Value::ofBool(node.boolean);
+    case ExprKind::Boolean: return Value::ofBool(node.number != 0);
     case ExprKind::Imaginary: return Value::ofComplex(0, node.number);
     case ExprKind::Rational: return Value::ofRational(node.ratNum, node.ratDen);
   }

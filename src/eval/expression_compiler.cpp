@@ -300,7 +300,7 @@ Value joinTexts(Interpreter& in, const ExprNode& n) {
 
 double literalNumber(Interpreter&, const ExprNode& n) { return n.number; }
 Value literalText(Interpreter&, const ExprNode& n) { return Value::ofText(n.constantText); }
-bool literalTruth(Interpreter&, const ExprNode& n) { return n.boolean; }
+bool literalTruth(Interpreter&, const ExprNode& n) { return n.number != 0; }
 Value textVariable(Interpreter& in, const ExprNode& n) { return in.vars.raw(n.slot); }
 
 bool isNumberVariable(const ExprNode& n) { return n.numberFn == NumberVariable::get; }
@@ -310,7 +310,7 @@ bool isNumberVariable(const ExprNode& n) { return n.numberFn == NumberVariable::
 template <class I>
 double arrayElement1(Interpreter& in, const ExprNode& n) {
   double i = I::get(in, *n.args[0]);
-  const ArrayEntry* a = n.target.array;
+  const ArrayEntry* a = n.array;
   if (a->exists && a->dims == 1) {
     int64_t k = floorToInt64(i);
     if (a->inBounds1(k)) [[likely]] return a->numbers[static_cast<size_t>(k - a->lower1)];
@@ -323,7 +323,7 @@ template <class I, class J>
 double arrayElement2(Interpreter& in, const ExprNode& n) {
   double i = I::get(in, *n.args[0]);
   double j = J::get(in, *n.args[1]);
-  const ArrayEntry* a = n.target.array;
+  const ArrayEntry* a = n.array;
   if (a->exists && a->dims == 2) {
     int64_t k = floorToInt64(i), l = floorToInt64(j);
     if (a->inBounds1(k) && a->inBounds2(l)) [[likely]] return a->numbers[static_cast<size_t>(a->offset(k, l))];
@@ -359,7 +359,7 @@ double numberFunction(Interpreter& in, const ExprNode& n) {
 }
 
 double unaryBuiltin(Interpreter& in, const ExprNode& n) {
-  return n.target.unary(n.args[0]->numberFn(in, *n.args[0]));
+  return n.unary(n.args[0]->numberFn(in, *n.args[0]));
 }
 
 // ------------------------------------------------------------------ compiling one node
@@ -419,7 +419,7 @@ struct Compiler {
         return nullptr;
       case ExprKind::Call:
         if (n.binding == Binding::Array) {
-          n.target.array = in.arrays.entry(n.slot);
+          n.array = in.arrays.entry(n.slot);
           return arrayElementFn(n);
         }
         if (n.binding == Binding::UserFunction && takesNumbers(in, program.procs[n.slot], n.args.size())) {
@@ -428,7 +428,7 @@ struct Compiler {
           return numberFunction;
         }
         if (n.binding == Binding::Builtin && n.args.size() == 1 && builtinEntry(n.slot).number) {
-          n.target.unary = builtinEntry(n.slot).number;
+          n.unary = builtinEntry(n.slot).number;
           return unaryBuiltin;
         }
         return nullptr;

@@ -70,26 +70,29 @@ struct ExprNode {
   TruthFn truthFn = nullptr;
   ExprType type = ExprType::Any;
 
+  // The small fields first, packed: a program holds millions of nodes.
   ExprKind kind = ExprKind::Number;
-  OpCode op = OpCode::Add;   // Operator
-  bool boolean = false;      // Boolean
-  double number = 0;         // Number; Imaginary: the imaginary part
-  int64_t ratNum = 0;        // Rational
-  int64_t ratDen = 1;
+  OpCode op = OpCode::Add;             // Operator
+  Binding binding = Binding::Unbound;  // Variable and Call, filled by the resolver
+  int32_t slot = -1;
+  union {
+    double number = 0;  // Number; Imaginary: the imaginary part; Boolean: 1 or 0
+    int64_t ratNum;     // Rational
+  };
   std::string text;          // String: content; Variable: name as written;
                              // Call: lower-cased name (".field" appended for a record array)
   ExprPtr left;              // Operator (empty for NOT)
   ExprPtr right;             // Operator
   std::vector<ExprPtr> args; // Call: at most 16
 
-  Binding binding = Binding::Unbound;  // Variable and Call, filled by the resolver
-  int32_t slot = -1;
   // Filled by the compiler: the array a call reads, or the plain function of
-  // one number a built-in call computes; a String node's text, made once.
+  // one number a built-in call computes. A Rational node's denominator.
   union {
-    ArrayEntry* array;
+    ArrayEntry* array = nullptr;
     double (*unary)(double);
-  } target{};
+    int64_t ratDen;
+  };
+  // A String node's text, made once by the compiler.
   SharedText constantText;
 };
 

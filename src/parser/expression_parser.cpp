@@ -145,7 +145,7 @@ ExprPtr parsePrimary(Parser& p) {
       const std::string& name = t.text;
       if (isWord(t, "true") || isWord(t, "false")) {
         auto node = makeNode(ExprKind::Boolean);
-        node->boolean = isWord(t, "true");
+        node->number = isWord(t, "true") ? 1 : 0;
         return node;
       }
       if (p.acceptKind(TokenKind::LParen)) return parseCallRest(p, name);

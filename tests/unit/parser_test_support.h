@@ -20,7 +20,7 @@ inline std::string render(const ExprNode* n) {
     case ExprKind::Number: return numberToText(n->number);
     case ExprKind::String: return "\"" + n->text + "\"";
     case ExprKind::Variable: return n->text;
-    case ExprKind::Boolean: return n->boolean ? "#t" : "#f";
+    case ExprKind::Boolean: return n->number != 0 ? "#t" : "#f";
     case ExprKind::Imaginary: return numberToText(n->number) + "i";
     case ExprKind::Rational:
       return std::to_string(n->ratNum) + "/" + std::to_string(n->ratDen) + "r";
