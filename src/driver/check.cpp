@@ -9,6 +9,7 @@
 #include "devices/recording_console.h"
 #include "driver/diagnostic_writer.h"
 #include "driver/loader.h"
+#include "eval/builtins.h"
 #include "exec/deep_stack.h"
 #include "runtime/interpreter.h"
 #include "exec/resolver.h"
@@ -75,6 +76,17 @@ class Checker {
       if (!fresh && first->second != use.name && reported.insert(use.name).second)
         add(use.line, use.name, false, use.name + " and " + first->second + " are two different variables",
             "letter case counts in variable names");
+    }
+  }
+
+  // Calls look for a built-in first, so a FUNCTION named like one is never called.
+  void functionNames() {
+    for (const ProcDef& proc : program_.procs) {
+      if (!proc.isFunction || findBuiltin(proc.name) < 0) continue;
+      add(proc.line, proc.name, true,
+          "FUNCTION " + proc.displayName + " has the name of a built-in function, so " + proc.displayName +
+              "(...) calls the built-in",
+          "give the FUNCTION another name");
     }
   }
 
@@ -195,6 +207,7 @@ void checkSource(const SourceText& source, DiagnosticWriter& writer) {
   resolveProgram(in, program, &uses);
   Checker checker(tokens, program);
   checker.statements();
+  checker.functionNames();
   checker.keywordLabels();
   checker.variables(uses);
   checker.emit(writer);
