@@ -53,7 +53,7 @@ struct Warning {
 // Looks for what parses but is almost certainly a mistake.
 class Checker {
  public:
-  Checker(const std::vector<Token>& tokens, const ParsedProgram& program) : tokens_(tokens), program_(program) {}
+  Checker(const TokenList& tokens, const ParsedProgram& program) : tokens_(tokens), program_(program) {}
 
   void statements() {
     walk(program_.main, program_.labelIndex);
@@ -128,7 +128,7 @@ class Checker {
         const auto& call = static_cast<const CallStmt&>(*s);
         if (call.procIndex >= 0) break;
         const Token* written = tokenOn(s->line, call.procName, true);
-        std::string name = written ? written->text : call.procName;
+        std::string name = written ? std::string(written->text) : call.procName;
         add(s->line, call.procName, true, "SUB " + name + " is called but never defined",
             undefinedSubHint(call.procName, program_));
         break;
@@ -192,14 +192,14 @@ class Checker {
     return nullptr;
   }
 
-  const std::vector<Token>& tokens_;
+  const TokenList& tokens_;
   const ParsedProgram& program_;
   std::vector<Warning> warnings_;
 };
 
 void checkSource(const SourceText& source, DiagnosticWriter& writer) {
   SilentConsole silent;
-  std::vector<Token> tokens = tokenize(source.text);
+  TokenList tokens = tokenize(source.text);
   ParsedProgram program = parseProgram(tokens, silent, &writer);
   Interpreter in(silent, true);
   in.program = &program;

@@ -33,7 +33,7 @@ int runScriptHere(std::string_view source, Console& console, bool batchMode, Scr
 
   ParsedProgram program;
   try {
-    std::vector<Token> tokens = tokenize(source);
+    TokenList tokens = tokenize(source);
     program = parseProgram(tokens, console, diagnostics);
   } catch (const std::bad_alloc&) {
     setMessageSink(nullptr);

@@ -1,6 +1,7 @@
 // One left-to-right pass over the import-expanded source. The tokenizer never
 // fails: every byte becomes part of a token, is skipped, or becomes a
 // one-character operator that the parser can complain about.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -29,7 +30,7 @@ class Scanner {
  public:
   explicit Scanner(std::string_view src) : src_(src) { tokens_.reserve(256); }
 
-  std::vector<Token> run() {
+  TokenList run() {
     while (pos_ < src_.size()) {
       switch (mode_) {
         case Mode::Normal: normalStep(); break;
@@ -47,7 +48,7 @@ class Scanner {
   size_t pos_ = 0;
   Mode mode_ = Mode::Normal;
   bool lineStart_ = true;
-  std::vector<Token> tokens_;
+  TokenList tokens_;
 
   // The character at pos_ + offset, or '\0' past the end; callers that care
   // about a real NUL byte check has() first.
@@ -75,12 +76,15 @@ class Scanner {
     if (counted_ < at) counted_ = at;
   }
 
-  void emitAt(size_t at, TokenKind kind, std::string text) {
+  void emitAt(size_t at, TokenKind kind, std::string_view text) {
     countLinesUpTo(at);
-    tokens_.push_back(Token{std::move(text), kind, line_, static_cast<uint32_t>(at - lineBegin_ + 1)});
+    size_t column = std::min<size_t>(at - lineBegin_ + 1, Token::kMaxColumn);
+    tokens_.add(Token{text, line_, kind, static_cast<uint32_t>(column)});
     lineStart_ = (kind == TokenKind::Newline);
   }
-  void emit(TokenKind kind, std::string text) { emitAt(start_, kind, std::move(text)); }
+  void emit(TokenKind kind, std::string_view text) { emitAt(start_, kind, text); }
+  // The text from where the token started up to pos_, as it stands in the source.
+  std::string_view scanned() const { return src_.substr(start_, pos_ - start_); }
   // `at` is the offset of the line feed itself: the token belongs to the line it ends.
   void emitNewline(size_t at) { emitAt(at, TokenKind::Newline, "\\n"); }
 
@@ -132,28 +136,35 @@ class Scanner {
   }
 
   // Entered just after the opening quote; runs to the closing quote or the
-  // end of the text, which both produce the string token.
+  // end of the text, which both produce the string token. A string without
+  // escapes or doubled quotes is its own source text; the others are decoded
+  // into text the token list keeps.
   void scanString() {
-    std::string content;
+    size_t begin = pos_;
+    std::string decoded;
+    bool rewritten = false;
     while (pos_ < src_.size()) {
       char c = at();
-      if (c == '"') {
-        if (has(1) && at(1) == '"') {
-          content.push_back('"');
-          pos_ += 2;
-          continue;
-        }
+      bool doubledQuote = c == '"' && has(1) && at(1) == '"';
+      if (c == '"' && !doubledQuote) break;
+      bool escape = c == '\\' && has(1);
+      if ((doubledQuote || escape) && !rewritten) {
+        decoded.assign(src_.substr(begin, pos_ - begin));
+        rewritten = true;
+      }
+      if (doubledQuote) {
+        decoded.push_back('"');
+        pos_ += 2;
+      } else if (escape) {
+        decoded.push_back(decodeEscape());
+      } else {
+        if (rewritten) decoded.push_back(c);
         ++pos_;
-        break;
       }
-      if (c == '\\' && has(1)) {
-        content.push_back(decodeEscape());
-        continue;
-      }
-      content.push_back(c);
-      ++pos_;
     }
-    emit(TokenKind::String, std::move(content));
+    std::string_view content = src_.substr(begin, pos_ - begin);
+    if (pos_ < src_.size()) ++pos_;  // the closing quote
+    emit(TokenKind::String, rewritten ? tokens_.keep(std::move(decoded)) : content);
     mode_ = Mode::Normal;
   }
 
@@ -195,48 +206,42 @@ class Scanner {
     return has(i) && lower(at(i)) == 'r';
   }
 
+  // Every byte taken belongs to the number, so its text is the source's.
   void scanNumber() {
-    std::string text;
     bool dotSeen = false, expSeen = false, slashSeen = false;
     while (pos_ < src_.size()) {
       char c = at();
       char l = lower(c);
       if (isDigit(c)) {
-        text.push_back(c);
         ++pos_;
       } else if (c == '.') {
         if (dotSeen || expSeen || slashSeen) break;
         dotSeen = true;
-        text.push_back(c);
         ++pos_;
       } else if (l == 'e' && !expSeen && !slashSeen) {
         expSeen = true;
-        text.push_back(c);
         ++pos_;
         if (has(0) && (at() == '+' || at() == '-')) {
-          text.push_back(at());
           ++pos_;
         }
       } else if (c == '/' && !dotSeen && !expSeen && !slashSeen && slashStartsRational()) {
         slashSeen = true;
-        text.push_back(c);
         ++pos_;
       } else if (l == 'r' || l == 'i' || l == 'j') {
-        text.push_back(c);
         ++pos_;
         break;
       } else {
         break;
       }
     }
-    emit(TokenKind::Number, std::move(text));
+    emit(TokenKind::Number, scanned());
   }
 
   void scanWord() {
     size_t start = pos_;
     while (pos_ < src_.size() && isWordChar(at())) ++pos_;
     if (pos_ < src_.size() && at() == '$') ++pos_;
-    std::string word(src_.substr(start, pos_ - start));
+    std::string_view word = src_.substr(start, pos_ - start);
 
     if (word.size() == 3 && lower(word[0]) == 'r' && lower(word[1]) == 'e' &&
         lower(word[2]) == 'm') {
@@ -245,14 +250,14 @@ class Scanner {
     }
     if (lineStart_ && pos_ < src_.size() && at() == ':') {
       ++pos_;
-      emit(TokenKind::Label, word + ":");
+      emit(TokenKind::Label, scanned());  // the word and its colon
       return;
     }
-    emit(TokenKind::Identifier, std::move(word));
+    emit(TokenKind::Identifier, word);
   }
 
   void op(TokenKind kind, size_t length) {
-    emit(kind, std::string(src_.substr(pos_, length)));
+    emit(kind, src_.substr(pos_, length));
     pos_ += length;
   }
 
@@ -314,6 +319,6 @@ class Scanner {
 
 }  // namespace
 
-std::vector<Token> tokenize(std::string_view source) { return Scanner(source).run(); }
+TokenList tokenize(std::string_view source) { return Scanner(source).run(); }
 
 }  // namespace tarvik

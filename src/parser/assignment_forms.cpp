@@ -64,7 +64,7 @@ StmtPtr parseAssignmentOrCall(Parser& p) {
       return nullptr;
     }
   }
-  std::string target = p.peek().text;
+  std::string target(p.peek().text);
   if (isReserved(target)) {
     p.message("Cannot use reserved word as variable: " + target);
     return nullptr;
@@ -93,7 +93,8 @@ StmtPtr parseAssignmentOrCall(Parser& p) {
                         : "Expected field name after '" + target + ".'");
       return nullptr;
     }
-    target += "." + p.peek().text;
+    target += ".";
+    target += p.peek().text;
     p.advance();
   }
 

@@ -97,7 +97,7 @@ StmtPtr parseInput(Parser& p, bool isLine) {
                                     : "Expected variable in INPUT");
       return nullptr;
     }
-    if (stmt->names.size() < 32) stmt->names.push_back(NameRef{p.peek().text});
+    if (stmt->names.size() < 32) stmt->names.push_back(NameRef{std::string(p.peek().text)});
     p.advance();
     bool more = p.acceptKind(TokenKind::Comma);
     if (!more || stmt->isLineInput) break;  // LINE INPUT takes one variable
@@ -256,7 +256,7 @@ StmtPtr parseFor(Parser& p) {
     p.message("Expected variable after FOR");
     return nullptr;
   }
-  std::string variable = p.peek().text;
+  std::string variable(p.peek().text);
   p.advance();
   if (p.acceptWord("in")) {
     if (p.peek().kind != TokenKind::Identifier) {

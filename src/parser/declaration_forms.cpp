@@ -30,7 +30,7 @@ StmtPtr parseLocal(Parser& p) {
       p.message("Expected variable name after LOCAL");
       return nullptr;
     }
-    if (stmt->names.size() < 32) stmt->names.push_back(NameRef{p.peek().text});
+    if (stmt->names.size() < 32) stmt->names.push_back(NameRef{std::string(p.peek().text)});
     p.advance();
     if (p.acceptWord("as")) p.advance();
   } while (p.acceptKind(TokenKind::Comma));
@@ -64,7 +64,8 @@ StmtPtr parseRead(Parser& p) {
         p.message("Expected field name after '.' in READ");
         return nullptr;
       }
-      target.name.name += "." + p.peek().text;
+      target.name.name += ".";
+      target.name.name += p.peek().text;
       p.advance();
     }
     if (stmt->targets.size() < 32) stmt->targets.push_back(std::move(target));
@@ -193,7 +194,7 @@ StmtPtr parseErase(Parser& p) {
       p.message("Expected array name after ERASE");
       return nullptr;
     }
-    stmt->names.push_back(NameRef{p.peek().text});
+    stmt->names.push_back(NameRef{std::string(p.peek().text)});
     p.advance();
     skipEmptyParens(p);
   } while (p.acceptKind(TokenKind::Comma));

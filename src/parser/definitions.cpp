@@ -165,7 +165,7 @@ StmtPtr parseProcedureDefinition(Parser& p, bool isFunction) {
       } else {
         // Counted without a line of its own: only a location shows where.
         p.countError();
-        p.noteSilently("Syntax error near: '" + t.text + "'", t);
+        p.noteSilently("Syntax error near: '" + std::string(t.text) + "'", t);
         skipToLineEnd(p);
       }
       if (p.hasNotes()) p.finishNotes(reservedVariableHint(p, start));

@@ -84,7 +84,7 @@ ExprPtr parseNumberLiteral(const std::string& written) {
 }
 
 // After "name(": the arguments, the ")" and an optional ".field".
-ExprPtr parseCallRest(Parser& p, const std::string& name) {
+ExprPtr parseCallRest(Parser& p, std::string_view name) {
   auto node = makeNode(ExprKind::Call);
   node->text = toLower(name);
   if (!p.acceptKind(TokenKind::RParen)) {
@@ -126,7 +126,7 @@ ExprPtr parsePrimary(Parser& p) {
   switch (t.kind) {
     case TokenKind::Number: {
       p.advance();
-      return parseNumberLiteral(t.text);
+      return parseNumberLiteral(std::string(t.text));
     }
     case TokenKind::String: {
       p.advance();
@@ -142,7 +142,7 @@ ExprPtr parsePrimary(Parser& p) {
     }
     case TokenKind::Identifier: {
       p.advance();
-      const std::string& name = t.text;
+      std::string_view name = t.text;
       if (isWord(t, "true") || isWord(t, "false")) {
         auto node = makeNode(ExprKind::Boolean);
         node->number = isWord(t, "true") ? 1 : 0;
@@ -156,7 +156,7 @@ ExprPtr parsePrimary(Parser& p) {
           return nullptr;
         }
         auto node = makeNode(ExprKind::Variable);
-        node->text = name + "." + p.peek().text;
+        node->text = std::string(name) + "." + std::string(p.peek().text);
         p.advance();
         return node;
       }
@@ -165,7 +165,7 @@ ExprPtr parsePrimary(Parser& p) {
       return node;
     }
     default:
-      p.message("Unexpected token in expression: '" + t.text + "'");
+      p.message("Unexpected token in expression: '" + std::string(t.text) + "'");
       p.countError();
       p.advance();
       return nullptr;

@@ -84,7 +84,7 @@ std::string reservedVariableHint(const Parser& p, int64_t statementStart) {
   TokenKind next = token(i + 1).kind;
   bool assigns = next == TokenKind::Equals || next == TokenKind::CompoundAssign || next == TokenKind::IncDec;
   if (word.kind != TokenKind::Identifier || !assigns || !isReserved(word.text)) return {};
-  return word.text + " is a reserved word and cannot be used as a variable name";
+  return std::string(word.text) + " is a reserved word and cannot be used as a variable name";
 }
 
 std::string undefinedSubHint(std::string_view name, const ParsedProgram& program) {

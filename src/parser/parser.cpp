@@ -31,13 +31,13 @@ constexpr std::array<std::string_view, 110> kReservedWords = [] {
 }();
 
 const Token& endToken() {
-  static const Token token{"", TokenKind::EndOfInput};
+  static const Token token{"", 0, TokenKind::EndOfInput};
   return token;
 }
 
 }  // namespace
 
-Parser::Parser(const std::vector<Token>& tokens, Console& console, ParsedProgram& out,
+Parser::Parser(const TokenList& tokens, Console& console, ParsedProgram& out,
                Diagnostics* diagnostics)
     : tokens(tokens),
       console(console),
@@ -87,7 +87,7 @@ Token Parser::expect(TokenKind kind) {
   Token current = peek();
   if (current.kind != kind) {
     message("Expected token: " + signPadded(static_cast<long long>(kind)) + " (got '" +
-            current.text + "')");
+            std::string(current.text) + "')");
     countError();
     // The message names the token by its kind number only.
     std::string_view wanted = punctuation(kind);

@@ -16,7 +16,7 @@ namespace tarvik {
 
 class Parser {
  public:
-  Parser(const std::vector<Token>& tokens, Console& console, ParsedProgram& out,
+  Parser(const TokenList& tokens, Console& console, ParsedProgram& out,
          Diagnostics* diagnostics = nullptr);
 
   // Reads clamp: before the start gives token 0, past the end the last token
@@ -44,7 +44,7 @@ class Parser {
   bool hasNotes() const { return !notes_.empty(); }
   void finishNotes(std::string_view hint = {});
 
-  const std::vector<Token>& tokens;
+  const TokenList& tokens;
   Console& console;
   ParsedProgram& out;
   int64_t position = 0;
@@ -90,7 +90,7 @@ StmtPtr parseControlForm(Parser& p, const std::string& keyword, bool& handled);
 
 // The whole program: labels, statements, error recovery, then block linking.
 // The diagnostics, when given, hear where each message points.
-ParsedProgram parseProgram(const std::vector<Token>& tokens, Console& console,
+ParsedProgram parseProgram(const TokenList& tokens, Console& console,
                            Diagnostics* diagnostics = nullptr);
 // Fills the jump fields of a statement list and reports unmatched blocks and
 // undefined labels (each one line, each counted in p.out.syntaxErrors).

@@ -8,7 +8,7 @@
 
 namespace tarvik {
 
-ParsedProgram parseProgram(const std::vector<Token>& tokens, Console& console, Diagnostics* diagnostics) {
+ParsedProgram parseProgram(const TokenList& tokens, Console& console, Diagnostics* diagnostics) {
   ParsedProgram out;
   Parser p(tokens, console, out, diagnostics);
   // A literal the number library refuses (a zero denominator) is reported
@@ -35,13 +35,13 @@ ParsedProgram parseProgram(const std::vector<Token>& tokens, Console& console, D
       if (stmt) {
         out.main.stmts.push_back(std::move(stmt));
       } else {
-        p.messageAt("Syntax error near: '" + t.text + "'", t);
+        p.messageAt("Syntax error near: '" + std::string(t.text) + "'", t);
         p.countError();
         if (p.position == start) p.advance();
         skipPastLineEnd(p);
       }
     } else {
-      p.messageAt("Syntax error: unexpected token '" + t.text + "'", t);
+      p.messageAt("Syntax error: unexpected token '" + std::string(t.text) + "'", t);
       p.countError();
       skipPastLineEnd(p);
     }

@@ -16,12 +16,12 @@ struct ExprResult {
 };
 
 ExprResult parseText(std::string_view source) {
-  std::vector<Token> tokens = tokenize(source);
+  TokenList tokens = tokenize(source);
   RecordingConsole console;
   ParsedProgram out;
   Parser p(tokens, console, out);
   ExprPtr tree = parseExpression(p);
-  return {render(tree.get()), console.output, out.syntaxErrors, p.peek().text};
+  return {render(tree.get()), console.output, out.syntaxErrors, std::string(p.peek().text)};
 }
 
 struct TreeCase {
@@ -145,7 +145,7 @@ TEST(ExpressionParser, ReportsFailures) {
 }
 
 TEST(ExpressionParser, UnaryMinusAndNotShapes) {
-  std::vector<Token> tokens = tokenize("-x");
+  TokenList tokens = tokenize("-x");
   RecordingConsole console;
   ParsedProgram out;
   Parser p(tokens, console, out);

@@ -48,7 +48,7 @@ struct ProgramParse {
 
 inline std::unique_ptr<ProgramParse> parseSource(std::string_view source) {
   auto result = std::make_unique<ProgramParse>();
-  std::vector<Token> tokens = tokenize(source);
+  TokenList tokens = tokenize(source);
   result->program = parseProgram(tokens, result->console);
   return result;
 }

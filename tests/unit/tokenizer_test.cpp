@@ -10,7 +10,7 @@ namespace {
 
 // Renders tokens compactly: kind number and text, e.g. "0:x 9:= 1:5 12:".
 // Control characters inside texts are shown as <code>.
-std::string render(const std::vector<Token>& tokens) {
+std::string render(const TokenList& tokens) {
   std::string out;
   for (const Token& t : tokens) {
     if (!out.empty()) out += ' ';
@@ -110,10 +110,35 @@ TEST(Tokenizer, TokensKnowTheirLineAndColumn) {
   std::string src = "x = \"a\nb\" : y\r\n  /' one\ntwo '/ z\n\tlabel: 5 ' note\nend";
   std::string where;
   for (const Token& t : tokenize(src))
-    where += t.text + "@" + std::to_string(t.line) + ":" + std::to_string(t.column) + " ";
+    where += std::string(t.text) + "@" + std::to_string(t.line) + ":" + std::to_string(t.column) + " ";
   EXPECT_EQ(where,
             "x@0:1 =@0:3 a\nb@0:5 :@1:4 y@1:6 \\n@1:8 \\n@2:9 z@3:8 \\n@3:9 "
             "label:@4:2 5@4:9 \\n@4:17 end@5:1 @5:4 ");
+}
+
+// A column past what a token holds (a line of 16 MiB) reads as the largest
+// one rather than wrapping round to a small, wrong column.
+TEST(Tokenizer, ColumnsOfHugeLinesSaturate) {
+  std::string src(Token::kMaxColumn + 10, ' ');
+  src += "x\ny";
+  TokenList tokens = tokenize(src);
+  ASSERT_EQ(tokens.size(), 4u);
+  EXPECT_EQ(tokens[0].text, "x");
+  EXPECT_EQ(tokens[0].column, Token::kMaxColumn);
+  EXPECT_EQ(tokens[0].kind, TokenKind::Identifier);
+  EXPECT_EQ(tokens[2].column, 1u);
+  EXPECT_EQ(tokens[2].line, 1u);
+}
+
+// Decoded string texts belong to the list and go with it when it moves; the
+// other texts view the source.
+TEST(Tokenizer, DecodedTextsMoveWithTheList) {
+  std::string src = "a$ = \"q\\tx\" + \"say \"\"hi\"\"\" + \"plain\"";
+  TokenList moved = tokenize(src);
+  TokenList tokens = std::move(moved);
+  EXPECT_EQ(render(tokens), "0:a$ 9:= 2:q<9>x 3:+ 2:say \"hi\" 3:+ 2:plain 12:");
+  EXPECT_GE(tokens[6].text.data(), src.data());
+  EXPECT_LT(tokens[6].text.data(), src.data() + src.size());
 }
 
 }  // namespace
