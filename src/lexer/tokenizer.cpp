@@ -28,7 +28,10 @@ enum class Mode { Normal, String, LineComment, BlockComment };
 
 class Scanner {
  public:
-  explicit Scanner(std::string_view src) : src_(src) { tokens_.reserve(256); }
+  // A dense script has a token every two source bytes; reserving that much
+  // up front spares the copies of a growing list, and the room a sparser
+  // script leaves unused is never touched.
+  explicit Scanner(std::string_view src) : src_(src) { tokens_.reserve(src.size() / 2 + 16); }
 
   TokenList run() {
     while (pos_ < src_.size()) {
