@@ -28,9 +28,10 @@ enum class Mode { Normal, String, LineComment, BlockComment };
 
 class Scanner {
  public:
-  // A dense script has a token every two source bytes; reserving that much
-  // up front spares the copies of a growing list, and the room a sparser
-  // script leaves unused is never touched.
+  // Dense code has about a token every two source bytes; reserving that
+  // much up front spares most of the copies of a growing list, and the room
+  // a sparser script leaves unused is address space whose pages are never
+  // touched.
   explicit Scanner(std::string_view src) : src_(src) { tokens_.reserve(src.size() / 2 + 16); }
 
   TokenList run() {
