@@ -174,7 +174,7 @@ class Checker {
 
   void add(uint32_t line, std::string_view name, bool ignoreCase, std::string text, std::string hint = {}) {
     const Token* token = tokenOn(line, name, ignoreCase);
-    warnings_.push_back(Warning{line, token ? token->column : 0, std::move(text), std::move(hint)});
+    warnings_.push_back(Warning{line, token ? token->column : 0u, std::move(text), std::move(hint)});
   }
 
   // The first word on the line spelt as the name (a record field by its
