@@ -31,9 +31,10 @@ enum class TokenKind : uint8_t {
 };
 
 // A large script has a token every 2-4 source bytes, and the whole list lives
-// beside the syntax tree while it is built, so a token is kept to 24 bytes:
-// its text is a view (into the source, or into text the token list keeps),
-// and the kind shares a word with the column.
+// beside the syntax tree while it is built, so a token is kept to a view and
+// one more word (24 bytes on 64-bit machines): its text is a view (into the
+// source, or into text the token list keeps), and the kind shares a word with
+// the column.
 struct Token {
   static constexpr uint32_t kMaxColumn = (1u << 24) - 1;  // longer lines report this column
 
@@ -42,7 +43,7 @@ struct Token {
   TokenKind kind : 8;
   uint32_t column : 24 = 0;      // byte column in that line (1-based), saturated at kMaxColumn
 };
-static_assert(sizeof(Token) == 24, "a token is meant to stay at 24 bytes");
+static_assert(sizeof(Token) == sizeof(std::string_view) + 8, "a token is meant to stay a view and one word");
 
 // The tokens of one source text. Most token texts view the source itself,
 // which must outlive the list; the few the scanner rewrites (strings with
